@@ -1,0 +1,66 @@
+# The build's helpers: one function adds a program, one compiles a grammar program's
+# bison and flex sources, one registers a GoogleTest executable.
+include(GoogleTest)
+
+# ostrel_add_program(NAME SOURCES src... [LIBS lib...])
+# Adds the executable NAME; it is written to <build>/bin like every other program.
+function(ostrel_add_program name)
+  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${P_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/lib
+                             ${CMAKE_CURRENT_BINARY_DIR})
+  target_link_libraries(${name} PRIVATE ${P_LIBS})
+  set_property(GLOBAL APPEND PROPERTY OSTREL_PROGRAMS ${name})
+endfunction()
+
+# ostrel_add_grammar_program(NAME PARSER file.yy LEXER file.ll [SOURCES src...] [LIBS lib...])
+# Generates the parser and scanner of a grammar-based program and adds the program.
+# The parser's header is <NAME>-parser.hh in the build tree, for the scanner to include.
+function(ostrel_add_grammar_program name)
+  cmake_parse_arguments(P "" "PARSER;LEXER" "SOURCES;LIBS;BISON_FLAGS" ${ARGN})
+  string(MAKE_C_IDENTIFIER ${name} id)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${name})
+  file(MAKE_DIRECTORY ${out})
+  bison_target(${id}_parser ${P_PARSER} ${out}/${name}-parser.cc
+               DEFINES_FILE ${out}/${name}-parser.hh
+               COMPILE_FLAGS "${P_BISON_FLAGS}")
+  flex_target(${id}_lexer ${P_LEXER} ${out}/${name}-lexer.cc)
+  add_flex_bison_dependency(${id}_lexer ${id}_parser)
+  ostrel_add_program(${name}
+    SOURCES ${BISON_${id}_parser_OUTPUTS} ${FLEX_${id}_lexer_OUTPUTS} ${P_SOURCES}
+    LIBS ${P_LIBS})
+  target_include_directories(${name} PRIVATE ${out} ${CMAKE_CURRENT_SOURCE_DIR})
+  # Generated scanners and parsers carry code that -Wextra warns about.
+  set_source_files_properties(${BISON_${id}_parser_OUTPUTS} ${FLEX_${id}_lexer_OUTPUTS}
+    PROPERTIES COMPILE_OPTIONS "-Wno-unused-function;-Wno-sign-compare;-Wno-unused-parameter")
+endfunction()
+
+# ostrel_add_test(NAME SOURCES src... [LIBS lib...] [PROGRAMS prog...])
+# A GoogleTest executable; each test case becomes one CTest test. PROGRAMS are the built
+# programs the test runs, which are then built before it.
+function(ostrel_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;PROGRAMS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/lib
+                             ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_BINARY_DIR})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} ostrel_testsupport GTest::gtest GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(T_PROGRAMS)
+    add_dependencies(${name} ${T_PROGRAMS})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()
+
+# ostrel_add_subdirectories()
+# Adds every direct subdirectory of the current source directory that has a CMakeLists.txt,
+# so that an area of shared code or tests joins the build by existing.
+macro(ostrel_add_subdirectories)
+  file(GLOB _ostrel_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _ostrel_dirs)
+  foreach(_d ${_ostrel_dirs})
+    if(IS_DIRECTORY ${_d} AND EXISTS ${_d}/CMakeLists.txt)
+      add_subdirectory(${_d})
+    endif()
+  endforeach()
+endmacro()

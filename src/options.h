@@ -1,0 +1,41 @@
+// The one options-and-usage helper: every program's usage line goes through here, and the
+// programs with an options table build it with OptionsTable.
+#ifndef OSTREL_OPTIONS_H_
+#define OSTREL_OPTIONS_H_
+
+#include <string>
+
+#include <boost/program_options.hpp>
+
+namespace po = boost::program_options;
+
+// True for "-h" and "--help".
+bool IsHelpArgument(const char* arg);
+
+// Prints "usage: " and synopsis on standard error and ends the program with status.
+[[noreturn]] void ExitWithUsage(const std::string& synopsis, int status);
+
+// An options table with "help,h" "Show this message" already in it, plus positional names.
+class OptionsTable {
+ public:
+  // usage_suffix follows the invocation name on the usage line, e.g. " [OPTIONS] [PATH]".
+  explicit OptionsTable(std::string usage_suffix, const std::string& caption = "options");
+
+  po::options_description& options() { return options_; }
+  po::positional_options_description& positional() { return positional_; }
+
+  // Parses argv into vm. False when the command line does not parse (unknown option, too
+  // many positional arguments, ...); prints nothing.
+  bool Parse(int argc, char** argv, po::variables_map* vm) const;
+
+  // Prints "usage: " argv0 usage_suffix, a line feed and the table on standard error.
+  void PrintUsage(const char* argv0) const;
+  [[noreturn]] void ExitWithUsage(const char* argv0, int status) const;
+
+ private:
+  std::string usage_suffix_;
+  po::options_description options_;
+  po::positional_options_description positional_;
+};
+
+#endif

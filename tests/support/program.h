@@ -1,0 +1,60 @@
+// Running a built program in a fresh temporary directory, for program tests that are tables
+// of cases: arguments, input files, standard input; exit status, standard output and error.
+#ifndef OSTREL_TESTS_SUPPORT_PROGRAM_H_
+#define OSTREL_TESTS_SUPPORT_PROGRAM_H_
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct Result {
+  int status = -1;  // exit status, or 128 + signal number
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// A fresh temporary directory, removed with everything in it when the object goes.
+class Sandbox {
+ public:
+  Sandbox();
+  ~Sandbox();
+  Sandbox(const Sandbox&) = delete;
+  Sandbox& operator=(const Sandbox&) = delete;
+
+  const std::string& dir() const { return dir_; }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+  void Write(const std::string& name, const std::string& content) const;
+  // Copies a file from tests/ in the source tree (relative path) to name.
+  void CopyFixture(const std::string& fixture, const std::string& name) const;
+  std::string Read(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+
+  // Runs program (a bare name, found in the build's bin/ first) with args in this
+  // directory, feeding input on standard input.
+  Result Run(const std::string& program, const std::vector<std::string>& args,
+             const std::string& input = "") const;
+
+ private:
+  std::string dir_;
+};
+
+// Runs program once in a new sandbox holding files (name to content).
+Result RunProgram(const std::string& program, const std::vector<std::string>& args,
+                  const std::map<std::string, std::string>& files = {},
+                  const std::string& input = "");
+
+// The whole content of a file, or an empty string when it cannot be read.
+std::string ReadFile(const std::string& path);
+
+// Path of a fixture under tests/ in the source tree.
+std::string FixturePath(const std::string& relative);
+
+// The build's bin/ folder.
+std::string BinDir();
+
+}  // namespace testing_support
+
+#endif

@@ -1,0 +1,29 @@
+// The definition dumper's parts that do not depend on its owner.
+#include "phml/definition_dumper.h"
+
+#include <iostream>
+
+namespace phml {
+
+int MathChildCounter::Handle(int i) {
+  if (count_++ == 0) return i;
+  return mathml::PrintFailure("two or more elements in <math>");
+}
+
+bool IsElementNamed(xmlTextReaderPtr text_reader, int type, const char* name) {
+  return xmlTextReaderNodeType(text_reader) == type &&
+         std::strcmp(reinterpret_cast<const char*>(CurrentLocalName(text_reader)), name) == 0;
+}
+
+const xmlChar* CurrentLocalName(xmlTextReaderPtr text_reader) {
+  const xmlChar* name = xmlTextReaderConstLocalName(text_reader);
+  return name ? name : reinterpret_cast<const xmlChar*>("");
+}
+
+int PrintDefinitionLevelFailure() {
+  std::cerr << "definitions nested deeper than " << kMaxDefinitionLevel << " levels of <case-set>"
+            << std::endl;
+  return -2;
+}
+
+}  // namespace phml

@@ -1,0 +1,128 @@
+// Reading the module lists, making temporary names and running the children one by one.
+#include "imports/drivers.h"
+
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+
+#include <boost/filesystem/operations.hpp>
+#include <boost/filesystem/path.hpp>
+
+#include "imports/uuid_text.h"
+#include "system.h"
+
+namespace fs = boost::filesystem;
+
+namespace imports {
+
+namespace {
+
+// Each "%" becomes a random hexadecimal digit.
+const char kTemporaryPattern[] = "%%%%-%%%%-%%%%-%%%%.txt";
+
+}  // namespace
+
+DumpLoader::DumpLoader(const std::string& path) : ifs_(path, std::ios::binary) {}
+
+bool DumpLoader::Load(DumpVector* uuids) {
+  if (!ifs_.is_open()) {
+    std::cerr << "failed to open dump file" << std::endl;
+    return false;
+  }
+  std::string line;
+  while (std::getline(ifs_, line)) {
+    if (!IsUuidText(line)) {
+      std::cerr << "invalid line: " << line << std::endl;
+      return false;
+    }
+    uuids->push_back(line);
+  }
+  return true;
+}
+
+InputLoader::InputLoader(const std::string& path) : ifs_(path, std::ios::binary) {}
+
+bool InputLoader::Load(InputVector* pairs) {
+  if (!ifs_.is_open()) {
+    std::cerr << "failed to open input file" << std::endl;
+    return false;
+  }
+  std::string line;
+  while (std::getline(ifs_, line)) {
+    if (line.size() < kUuidSize + 2 || !IsUuidText(line.data(), kUuidSize)) {
+      std::cerr << "invalid line: " << line << std::endl;
+      return false;
+    }
+    pairs->emplace_back(line.substr(0, kUuidSize), line.substr(kUuidSize + 1));
+  }
+  return true;
+}
+
+bool TouchFile(const std::string& path) {
+  std::ofstream ofs(path, std::ios::binary | std::ios::trunc);
+  if (!ofs.is_open()) {
+    std::cerr << "failed to touch " << path << std::endl;
+    return false;
+  }
+  return true;
+}
+
+std::string MakeSbmlCommand(const std::string& sbml, const std::string& uuid,
+                            const std::string& temp) {
+  return sbml + " " + ShellQuote(uuid + ".db") + " > " + ShellQuote(temp);
+}
+
+std::string MakeCombineCommand(const std::string& combine, const std::string& uuid,
+                               const std::string& db, const std::vector<std::string>& outputs,
+                               const std::string& temp) {
+  std::string command = combine + " " + ShellQuote(uuid) + " " + ShellQuote(db);
+  for (const std::string& output : outputs) command += " " + ShellQuote(output);
+  return command + " < " + ShellQuote(temp);
+}
+
+int RunSbmlAll(const std::string& input, const std::string& sbml) {
+  DumpVector uuids;
+  if (!DumpLoader(input).Load(&uuids)) return 1;
+  boost::system::error_code ec;
+  fs::path dir = fs::temp_directory_path(ec);
+  if (ec) {
+    std::cerr << ec.message() << std::endl;
+    return 1;
+  }
+  fs::path pattern = dir / kTemporaryPattern;
+  for (const std::string& uuid : uuids) {
+    fs::path temp = fs::unique_path(pattern, ec);
+    if (ec) {
+      std::cerr << ec.category().name() << ":" << ec.value() << std::endl;
+      return 1;
+    }
+    if (fs::exists(temp, ec) || ec) {
+      std::ostringstream quoted;
+      quoted << temp;  // in double quotes, with & before an embedded quote or &
+      std::cerr << "failed to create temporary path: " << quoted.str() << std::endl;
+      return 1;
+    }
+    std::string command = MakeSbmlCommand(sbml, uuid, temp.string());
+    int status = RunSystem(command.c_str());
+    if (status != 0) return status;
+    std::cout << uuid << " " << temp.string() << '\n';
+  }
+  return 0;
+}
+
+int RunCombineAll(const std::string& input, const std::string& db,
+                  const std::vector<std::string>& outputs, const std::string& combine) {
+  InputVector pairs;
+  if (!InputLoader(input).Load(&pairs)) return 1;
+  for (const std::string& output : outputs) {
+    if (!TouchFile(output)) return 1;
+  }
+  for (const auto& pair : pairs) {
+    std::string command = MakeCombineCommand(combine, pair.first, db, outputs, pair.second);
+    int status = RunSystem(command.c_str());
+    if (status != 0) return status;
+  }
+  return 0;
+}
+
+}  // namespace imports

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
   }
   std::string input = vm["input"].as<std::string>();
   char* model_file = GetModelFilename(input.c_str());
-  xmlDocPtr doc = xmlParseFile(model_file);
+  // The one line below reports a malformed document; the parser's own messages are held back.
+  xmlDocPtr doc = xmlReadFile(model_file, nullptr, XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   if (!doc) {
     std::cerr << "xml file seems malformed: " << model_file << std::endl;
     delete[] model_file;

@@ -91,12 +91,14 @@ int RunSbmlAll(const std::string& input, const std::string& sbml) {
   }
   fs::path pattern = dir / kTemporaryPattern;
   for (const std::string& uuid : uuids) {
+    ec.clear();
     fs::path temp = fs::unique_path(pattern, ec);
     if (ec) {
       std::cerr << ec.category().name() << ":" << ec.value() << std::endl;
       return 1;
     }
-    if (fs::exists(temp, ec) || ec) {
+    boost::system::error_code status_ec;  // not found is the expected answer
+    if (fs::exists(fs::symlink_status(temp, status_ec))) {
       std::ostringstream quoted;
       quoted << temp;  // in double quotes, with & before an embedded quote or &
       std::cerr << "failed to create temporary path: " << quoted.str() << std::endl;

@@ -1,0 +1,38 @@
+// Building and reading the test databases.
+#include "model_db.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "database.h"
+#include "db/schema.h"
+
+namespace imports_test {
+
+void Exec(const std::string& db_file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(db_file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << "\n" << sql;
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+void CreateModelDb(const std::string& db_file, const std::string& model_file,
+                   const std::string& rows) {
+  ASSERT_EQ(SaveModelFile(db_file.c_str(), model_file.c_str()), 1);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(db_file.c_str(), &db), SQLITE_OK);
+  EXPECT_TRUE(db::CreateModelSchema(db));
+  sqlite3_close(db);
+  Exec(db_file, rows);
+}
+
+std::string StoredModelFile(const std::string& db_file) {
+  char buffer[kMaxStoredName + 1];
+  if (FindModelFile(db_file.c_str(), buffer) == 0) return "";
+  return buffer;
+}
+
+}  // namespace imports_test

@@ -1,0 +1,99 @@
+// Writing the capsule tree, walked depth first without recursion so that a deep capsulation
+// chain cannot exhaust the stack.
+#include "loader/tree_writer.h"
+
+#include <cstdio>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace loader {
+
+TreeWriter::TreeWriter(sqlite3* db)
+    : db_(db),
+      query_stmt_(db,
+                  "SELECT module_id, capsulated_by FROM modules WHERE type = 'capsule' OR "
+                  "type = 'functional-unit'"),
+      tree_stmt_(db, "INSERT INTO trees VALUES (?, ?)") {}
+
+namespace {
+
+std::string ColumnText(sqlite3_stmt* stmt, int i) {
+  const unsigned char* text = sqlite3_column_text(stmt, i);
+  return text ? std::string(reinterpret_cast<const char*>(text),
+                            static_cast<size_t>(sqlite3_column_bytes(stmt, i)))
+              : std::string();
+}
+
+}  // namespace
+
+bool TreeWriter::Write() {
+  sqlite3_stmt* stmt = query_stmt_.get();
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    std::string module_id = ColumnText(stmt, 0);
+    if (sqlite3_column_type(stmt, 1) == SQLITE_NULL) {
+      roots_.push_back(module_id);
+    } else {
+      children_.emplace(ColumnText(stmt, 1), module_id);
+    }
+  }
+  if (rc != SQLITE_DONE) {
+    std::fprintf(stderr, "failed to step statement: %d\n", rc);
+    return false;
+  }
+  query_stmt_.Reset();
+  for (const std::string& root : roots_) {
+    if (!SaveDescendants(root, 0)) return false;
+  }
+  return true;
+}
+
+bool TreeWriter::SaveDescendants(const std::string& parent, sqlite3_int64 level) {
+  using Range = std::pair<std::multimap<std::string, std::string>::const_iterator,
+                          std::multimap<std::string, std::string>::const_iterator>;
+  struct Frame {
+    const std::string* module_id;
+    Range children;
+  };
+  // The modules on the current path: a module id met again below itself (possible only when
+  // module ids repeat) is not walked into again.
+  std::set<std::string> on_path{parent};
+  std::vector<Frame> path{{&parent, children_.equal_range(parent)}};
+  while (!path.empty()) {
+    Frame& top = path.back();
+    if (top.children.first != top.children.second) {
+      const std::string& child = top.children.first->second;
+      ++top.children.first;
+      if (on_path.insert(child).second) path.push_back({&child, children_.equal_range(child)});
+      continue;
+    }
+    if (!SaveRow(*top.module_id, level + static_cast<sqlite3_int64>(path.size()) - 1))
+      return false;
+    on_path.erase(*top.module_id);
+    path.pop_back();
+  }
+  return true;
+}
+
+bool TreeWriter::SaveRow(const std::string& module_id, sqlite3_int64 level) {
+  int rc = tree_stmt_.BindText(1, module_id);
+  if (rc != SQLITE_OK) {
+    std::fprintf(stderr, "failed to bind module_id: %d\n", rc);
+    return false;
+  }
+  rc = tree_stmt_.BindInt(2, level);
+  if (rc != SQLITE_OK) {
+    std::fprintf(stderr, "failed to bind level: %d\n", rc);
+    return false;
+  }
+  rc = tree_stmt_.Step();
+  if (rc != SQLITE_DONE) {
+    std::fprintf(stderr, "failed to step statement: %d\n", rc);
+    return false;
+  }
+  tree_stmt_.Reset();
+  return true;
+}
+
+}  // namespace loader

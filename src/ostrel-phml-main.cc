@@ -1,0 +1,66 @@
+// ostrel-phml DB: loads the PHML or ISML model named by DB's input table into DB, in one
+// transaction: the schema, the document's rows, the capsule tree and the passes over them.
+// Any failure ends the program with status 1 before COMMIT, so DB keeps none of the load.
+#include <libxml/parser.h>
+#include <libxml/xmlreader.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <boost/filesystem/path.hpp>
+
+#include "db/driver.h"
+#include "db/schema.h"
+#include "loader/reader.h"
+#include "loader/tree_writer.h"
+#include "modelpath.h"
+#include "options.h"
+
+int main(int argc, char** argv) {
+  if (argc == 2 && IsHelpArgument(argv[1])) ExitWithUsage("ostrel-phml DB", 0);
+  if (argc != 2) ExitWithUsage("ostrel-phml DB", 1);
+  const char* db_file = argv[1];
+
+  std::unique_ptr<char[]> model_file(GetModelFilename(db_file));
+  boost::filesystem::path path(model_file.get());
+
+  // On failure the program exits with the connection open and the transaction uncommitted;
+  // SQLite discards it, so the file keeps what it held before.
+  db::Driver driver(db_file);
+  sqlite3* db = driver.db();
+  if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "failed to start transaction: %s\n", sqlite3_errmsg(db));
+    std::exit(1);
+  }
+  if (!db::CreateModelSchema(db)) std::exit(1);
+
+  LIBXML_TEST_VERSION
+  xmlInitParser();
+  xmlTextReaderPtr text_reader = xmlReaderForFile(model_file.get(), nullptr, 0);
+  if (!text_reader) {
+    std::fprintf(stderr, "could not read the input\n");
+    xmlCleanupParser();
+    std::exit(1);
+  }
+  int status;
+  {
+    loader::Reader reader(path, text_reader, db);
+    status = reader.Read();
+  }
+  if (status < 0) std::exit(1);
+
+  {
+    loader::TreeWriter tree_writer(db);
+    if (!tree_writer.Write()) std::exit(1);
+  }
+
+  // The passes over the loaded rows run here, in their order, each ending the load on false.
+
+  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "failed to commit transaction: %s\n", sqlite3_errmsg(db));
+    std::exit(1);
+  }
+  return 0;
+}

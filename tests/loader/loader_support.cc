@@ -1,0 +1,61 @@
+// Loading documents for the loader's program tests.
+#include "loader/loader_support.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "database.h"
+
+namespace loader_test {
+
+Load::Load(const std::string& document) {
+  box_.Write("model.phml", document);
+  EXPECT_EQ(SaveModelFile(box_.Path("modeldb").c_str(), box_.Path("model.phml").c_str()), 1);
+  result_ = box_.Run("ostrel-phml", {"modeldb"});
+}
+
+std::vector<std::string> Load::Rows(const std::string& sql) const {
+  return loader_test::Rows(box_.Path("modeldb"), sql);
+}
+
+std::vector<std::string> Load::LoadedObjects() const {
+  return Rows("SELECT name FROM sqlite_master WHERE name <> 'input' ORDER BY rowid");
+}
+
+std::vector<std::string> Rows(const std::string& db_file, const std::string& sql) {
+  std::vector<std::string> rows;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(db_file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    ADD_FAILURE() << "cannot open " << db_file;
+    sqlite3_close(db);
+    return rows;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+    ADD_FAILURE() << sqlite3_errmsg(db) << ": " << sql;
+    sqlite3_close(db);
+    return rows;
+  }
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    std::string row;
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+      if (i) row += '|';
+      const unsigned char* text = sqlite3_column_text(stmt, i);
+      row += text ? std::string(reinterpret_cast<const char*>(text),
+                                static_cast<size_t>(sqlite3_column_bytes(stmt, i)))
+                  : "NULL";
+    }
+    rows.push_back(row);
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return rows;
+}
+
+std::string Document(const std::string& content) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<insilico-model xmlns=\"http://www.physiome.jp/ns/insilicoml\">\n" +
+         content + "\n</insilico-model>\n";
+}
+
+}  // namespace loader_test

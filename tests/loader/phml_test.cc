@@ -94,6 +94,13 @@ TEST(PhmlLoad, WritesTheRowsOfATwoModuleModel) {
   EXPECT_EQ(load.Rows("SELECT * FROM spaces"), Rows{"A|not this one"});
 }
 
+TEST(PhmlLoad, BundledExampleLoads) {
+  Load load(testing_support::ReadFile(testing_support::FixturePath("../examples/two-modules.phml")));
+  ASSERT_EQ(load.result().status, 0) << load.result().err;
+  EXPECT_EQ(load.Rows("SELECT name FROM modules"), (Rows{"Stimulus", "Membrane"}));
+  EXPECT_EQ(load.Rows("SELECT count(*) FROM edges"), Rows{"1"});
+}
+
 // Every failure of the walk: one line, status 1, and none of the load's tables afterwards.
 TEST(PhmlLoad, ReaderFailuresCommitNothing) {
   struct Case {

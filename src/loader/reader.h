@@ -23,6 +23,7 @@
 
 #include "loader/database_driver.h"
 #include "loader/records.h"
+#include "phml/definition_dumper.h"
 
 namespace loader {
 
@@ -112,6 +113,20 @@ class Reader {
 
   // Physical quantities of the current module.
   int ReadPQ();
+  int SavePqRows();
+  int ReadPqName();
+  int ReadMaxDelay();
+  int ReadValueTypeSet();
+  int ReadValueType();
+  int ReadInitialValue();
+  int ReadImplementation();
+  int ReadDefinitionOfImplementation();
+  int ReadReference();
+  int ReadExtraImplementation();
+  int ReadBridge();
+  int ReadConnector();
+  // The current module's id, or nothing before the first module, for messages.
+  std::string ModuleIdText() const;
 
   const boost::filesystem::path& path_;
   xmlTextReaderPtr text_reader_;
@@ -125,6 +140,9 @@ class Reader {
   std::unique_ptr<Edge> edge_;
   std::unique_ptr<Bridge> bridge_;
   std::unique_ptr<Instance> instance_;
+  std::unique_ptr<phml::DefinitionDumper<InitialValue>> iv_dumper_;
+  std::unique_ptr<phml::DefinitionDumper<Implementation>> impl_dumper_;
+  std::unique_ptr<phml::DefinitionDumper<ExtraImplementation>> extra_dumper_;
   std::set<int> unit_ids_;  // the unit ids that have a units row
 };
 

@@ -1,6 +1,8 @@
 // Label resolution, register checks and output of one block of the bytecode assembler.
 #include "ostrel-bcc-block.h"
 
+#include <sstream>
+
 #include "bc/pack.h"
 
 namespace {
@@ -85,9 +87,22 @@ bool Block::CheckRegisters(std::string* error) const {
   return true;
 }
 
+bool Block::Seal() {
+  std::ostringstream records;
+  for (const auto& code : v_) {
+    if (!PackToOstream(*code, &records)) return false;
+  }
+  packed_ = records.str();
+  v_.clear();
+  v_.shrink_to_fit();
+  std::unordered_map<int, int>().swap(l_);
+  return true;
+}
+
 bool Block::Print(std::ostream* os) const {
   for (const auto& code : v_) {
     if (!PackToOstream(*code, os)) return false;
   }
-  return true;
+  os->write(packed_.data(), static_cast<std::streamsize>(packed_.size()));
+  return os->good();
 }

@@ -26,9 +26,12 @@ class Block {
   int nod() const { return nod_; }
   void set_nod(int nod) { nod_ = nod; }
 
-  int GetCodeSize() const { return static_cast<int>(v_.size()); }
+  int GetCodeSize() const { return noc_; }
   // Appends code and takes ownership of it.
-  void Add(bc::Code* code) { v_.emplace_back(code); }
+  void Add(bc::Code* code) {
+    v_.emplace_back(code);
+    ++noc_;
+  }
 
   // Label k names the position of the next code; a later definition of k wins.
   void SaveLabel(int k) { l_[k] = GetCodeSize(); }
@@ -40,6 +43,11 @@ class Block {
   // False, with a one-line message in *error, when a register lies outside 0 to nod - 1.
   bool CheckRegisters(std::string* error) const;
 
+  // Encodes the finished codes as their pack-stream records and releases the code
+  // objects, so that a long input is held in about the size of its bytecode. False when
+  // a record cannot be encoded.
+  bool Seal();
+
   // Writes the codes as pack-stream records; false when a record cannot be written.
   bool Print(std::ostream* os) const;
 
@@ -48,7 +56,9 @@ class Block {
     void operator()(char* p) const { std::free(p); }
   };
 
-  std::vector<std::unique_ptr<bc::Code>> v_;
+  std::vector<std::unique_ptr<bc::Code>> v_;  // empty once sealed
+  std::string packed_;                        // the records of the sealed codes
+  int noc_ = 0;
   std::unordered_map<int, int> l_;  // label number to code index
   std::unique_ptr<char, FreeText> uuid_;
   std::unique_ptr<char, FreeText> name_;

@@ -1,0 +1,56 @@
+// Columns of the passes' rows: UUID text parsed into 16 bytes, with every parse failure turned
+// into one line on standard error, 16 bytes printed back as text, and the shared messages.
+#ifndef OSTREL_DB_COLUMN_H_
+#define OSTREL_DB_COLUMN_H_
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include <boost/uuid/string_generator.hpp>
+#include <boost/uuid/uuid.hpp>
+
+#include "db/driver.h"
+
+namespace db {
+
+// Parses size bytes of UUID text at text (null for a NULL value). On malformed text prints
+// "invalid uuid string: " and the text ("NULL" for a null one) and returns false.
+bool ParseUuid(const char* text, int size, const boost::uuids::string_generator& gen,
+               boost::uuids::uuid* out);
+
+// Parses the text of column col (either case; dashes in all four places or none;
+// optionally in braces). On NULL or malformed text prints "invalid uuid string: " and
+// the text ("NULL" for a NULL column) and returns false.
+bool ColumnUuid(sqlite3_stmt* stmt, int col, const boost::uuids::string_generator& gen,
+                boost::uuids::uuid* out);
+
+// 36 lower-case characters.
+std::string UuidText(const boost::uuids::uuid& u);
+
+// The shared messages of a pass's statements, returning false for the caller to pass on:
+// "failed to bind <column>: <rc>" and "failed to step statement: <rc>".
+bool ReportBind(const char* column, int rc);
+bool ReportStep(int rc);
+
+// Steps stmt through its rows, calling row(stmt's handle) for each; false as soon as row
+// returns false, or after the step message when a step yields neither a row nor done. At done
+// the statement is reset and the result is true.
+template <typename Row>
+bool EachRow(Statement* stmt, Row row) {
+  for (;;) {
+    int rc = stmt->Step();
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) return ReportStep(rc);
+    if (!row(stmt->get())) return false;
+  }
+  stmt->Reset();
+  return true;
+}
+
+// The text of column col, empty for NULL.
+std::string ColumnText(sqlite3_stmt* stmt, int col);
+
+}  // namespace db
+
+#endif

@@ -1,0 +1,41 @@
+// Checking the columns of an edges row.
+#include "db/edge-loader.h"
+
+#include <iostream>
+#include <limits>
+
+
+namespace db {
+
+namespace {
+
+constexpr int kUuidLength = 36;
+
+}  // namespace
+
+bool EdgeLoader::ModuleId(int col, std::string* id) {
+  const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), col));
+  int size = sqlite3_column_bytes(stmt_.get(), col);
+  if (!text || size < kUuidLength) {
+    std::cerr << "invalid module-id of edge: " << (text ? text : "NULL") << std::endl;
+    return false;
+  }
+  id->assign(text, kUuidLength);
+  return true;
+}
+
+bool EdgeLoader::PortId(int col, int* port) {
+  sqlite3_stmt* s = stmt_.get();
+  if (sqlite3_column_type(s, col) == SQLITE_INTEGER) {
+    sqlite3_int64 value = sqlite3_column_int64(s, col);
+    if (value > 0 && value <= std::numeric_limits<int>::max()) {
+      *port = static_cast<int>(value);
+      return true;
+    }
+  }
+  const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+  std::cerr << "invalid port-id of edge: " << (text ? text : "NULL") << std::endl;
+  return false;
+}
+
+}  // namespace db

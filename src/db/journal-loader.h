@@ -1,0 +1,32 @@
+// Replaying the journal of template expansion: every journals row, in table order, goes to a
+// handler's Handle(kind, uuid text, size); the text is null for a NULL column.
+#ifndef OSTREL_DB_JOURNAL_LOADER_H_
+#define OSTREL_DB_JOURNAL_LOADER_H_
+
+#include <sqlite3.h>
+
+#include "db/driver.h"
+#include "db/column.h"
+
+namespace db {
+
+class JournalLoader {
+ public:
+  explicit JournalLoader(sqlite3* db) : stmt_(db, "SELECT * FROM journals") {}
+
+  // False as soon as Handle returns false, or after a failed step.
+  template <typename Handler>
+  bool Load(Handler* handler) {
+    return EachRow(&stmt_, [handler](sqlite3_stmt* s) {
+      const char* uuid = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+      return handler->Handle(sqlite3_column_int64(s, 0), uuid, sqlite3_column_bytes(s, 1));
+    });
+  }
+
+ private:
+  Statement stmt_;
+};
+
+}  // namespace db
+
+#endif

@@ -1,0 +1,52 @@
+// Reading the per-instance target values: Handle(target module UUID, instance UUID, pq_id,
+// value) per tpqs row, the value read from the row's math text.
+#ifndef OSTREL_DB_TARGET_LOADER_H_
+#define OSTREL_DB_TARGET_LOADER_H_
+
+#include <sqlite3.h>
+
+#include <iostream>
+#include <string>
+
+#include "db/column.h"
+#include "db/driver.h"
+
+namespace db {
+
+class TargetLoader {
+ public:
+  explicit TargetLoader(sqlite3* db)
+      : stmt_(db,
+              "SELECT instances.module_id, tms.module_id, tpqs.pq_id, tpqs.math FROM tpqs "
+              "LEFT JOIN tms ON tpqs.tm_rowid = tms.rowid "
+              "LEFT JOIN instances ON tms.instance_rowid = instances.rowid") {}
+
+  // Reads the value of math text of the form "(eq %name number)", after any number of
+  // leading spaces, with nothing else before, between or after. False when it does not
+  // match.
+  static bool Parse(const std::string& math, double* value);
+
+  // A math text that does not parse prints "invalid math of targets: " and the text.
+  template <typename Handler>
+  bool Load(Handler* handler) {
+    return EachRow(&stmt_, [this, handler](sqlite3_stmt* s) {
+      std::string math = ColumnText(s, 3);
+      double value;
+      if (!Parse(math, &value)) {
+        std::cerr << "invalid math of targets: " << math << std::endl;
+        return false;
+      }
+      boost::uuids::uuid module, instance;
+      if (!ColumnUuid(s, 1, gen_, &module) || !ColumnUuid(s, 0, gen_, &instance)) return false;
+      return handler->Handle(module, instance, sqlite3_column_int(s, 2), value);
+    });
+  }
+
+ private:
+  Statement stmt_;
+  boost::uuids::string_generator gen_;
+};
+
+}  // namespace db
+
+#endif

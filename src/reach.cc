@@ -1,0 +1,252 @@
+// Port-connection resolution. The walk from an input port against the direction of the
+// spans is iterative, refuses a port already on its current path (a cycle of spans) and
+// remembers the terminal ports found below every port it has finished, so that each port is
+// walked once however many routes lead to it.
+#include "reach.h"
+
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <boost/uuid/uuid.hpp>
+
+#include "db/column.h"
+#include "db/input-port-loader.h"
+#include "db/output-port-loader.h"
+#include "db/reach-driver.h"
+#include "db/scope-loader.h"
+#include "db/span-loader.h"
+
+namespace {
+
+using boost::uuids::uuid;
+
+// One port of one scope (or of one module).
+struct Node {
+  uuid uuid_;
+  int port_id_;
+
+  bool operator<(const Node& o) const {
+    return std::tie(uuid_, port_id_) < std::tie(o.uuid_, o.port_id_);
+  }
+  bool operator==(const Node& o) const { return uuid_ == o.uuid_ && port_id_ == o.port_id_; }
+};
+
+struct Port {
+  uuid module_id_;
+  int port_id_;
+  int physical_quantity_id_;
+};
+
+struct Scope {
+  uuid uuid_;
+  uuid module_id_;  // space_id
+  std::string label_;
+
+  bool operator<(const Scope& o) const {
+    return std::tie(module_id_, uuid_) < std::tie(o.module_id_, o.uuid_);
+  }
+};
+
+using InputPorts = std::multimap<uuid, Port>;
+using OutputPorts = std::map<Node, Port>;
+using Edges = std::multimap<Node, Node>;  // head -> tail, one entry per span
+using NodeSet = std::set<Node>;
+
+struct InputPortHandler {
+  InputPorts* ports_;
+  bool Handle(const uuid& module, int pq_id, int port_id) {
+    ports_->emplace(module, Port{module, port_id, pq_id});
+    return true;
+  }
+};
+
+struct OutputPortHandler {
+  OutputPorts* ports_;
+  bool Handle(const uuid& module, int port_id, int ref_pq_id) {
+    ports_->emplace(Node{module, port_id}, Port{module, port_id, ref_pq_id});
+    return true;
+  }
+};
+
+struct SpanHandler {
+  Edges* spans_;
+  bool Handle(const uuid& tail, int tail_port, const uuid& head, int head_port) {
+    spans_->emplace(Node{head, head_port}, Node{tail, tail_port});
+    return true;
+  }
+};
+
+class ScopeHandler {
+ public:
+  bool Handle(const uuid& id, const uuid& space_id, std::string label) {
+    auto inserted = scopes_.insert(Scope{id, space_id, std::move(label)});
+    if (!inserted.second) {
+      std::cerr << "duplicate entry of scope: " << db::UuidText(id) << std::endl;
+      return false;
+    }
+    const Scope* scope = &*inserted.first;
+    mmap_.emplace(space_id, scope);
+    umap_.emplace(id, scope);
+    return true;
+  }
+
+  const std::multimap<uuid, const Scope*>& mmap() const { return mmap_; }
+  const Scope* Find(const uuid& id) const {
+    auto it = umap_.find(id);
+    return it == umap_.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::set<Scope> scopes_;
+  std::multimap<uuid, const Scope*> mmap_;  // by module, scopes in row order
+  std::map<uuid, const Scope*> umap_;       // by UUID, the first scope of each
+};
+
+// The terminal ports reached from each port walked so far. A port with one distinct tail
+// shares that tail's set.
+class Walker {
+ public:
+  explicit Walker(const Edges& edges) : edges_(edges) {}
+
+  // The terminal nodes that the walk reaches from node: the ports that no span feeds. Null
+  // after "cycle of spans through <uuid>:<port>" when the walk comes back to a port on its
+  // current path.
+  std::shared_ptr<const NodeSet> Lookup(const Node& node) {
+    auto known = done_.find(node);
+    if (known != done_.end()) return known->second;
+    std::vector<Frame> stack;
+    std::set<Node> path;
+    Push(node, &stack, &path);
+    while (!stack.empty()) {
+      Frame& top = stack.back();
+      if (top.next < top.tails.size()) {
+        const Node tail = top.tails[top.next++];
+        if (done_.count(tail)) continue;
+        if (path.count(tail)) {
+          std::cerr << "cycle of spans through " << db::UuidText(tail.uuid_) << ':'
+                    << tail.port_id_ << std::endl;
+          return nullptr;
+        }
+        Push(tail, &stack, &path);
+        continue;
+      }
+      std::shared_ptr<const NodeSet> result;
+      if (top.tails.empty()) {
+        result = std::make_shared<const NodeSet>(NodeSet{top.node});
+      } else if (top.tails.size() == 1) {
+        result = done_[top.tails[0]];
+      } else {
+        auto merged = std::make_shared<NodeSet>();
+        for (const Node& tail : top.tails) {
+          const NodeSet& part = *done_[tail];
+          merged->insert(part.begin(), part.end());
+        }
+        result = std::move(merged);
+      }
+      done_.emplace(top.node, result);
+      path.erase(top.node);
+      stack.pop_back();
+    }
+    return done_[node];
+  }
+
+ private:
+  struct Frame {
+    Node node;
+    std::vector<Node> tails;  // distinct, in Node order
+    std::size_t next = 0;
+  };
+
+  void Push(const Node& node, std::vector<Frame>* stack, std::set<Node>* path) {
+    Frame frame{node, {}, 0};
+    auto range = edges_.equal_range(node);
+    NodeSet tails;
+    for (auto it = range.first; it != range.second; ++it) tails.insert(it->second);
+    frame.tails.assign(tails.begin(), tails.end());
+    path->insert(node);
+    stack->push_back(std::move(frame));
+  }
+
+  const Edges& edges_;
+  std::map<Node, std::shared_ptr<const NodeSet>> done_;
+};
+
+void ReportLost(const Node& terminal, const Scope& scope) {
+  std::cerr << "lost without corresponding edge or output-port\n"
+            << "  port-id: " << terminal.port_id_ << '\n'
+            << "  module-id: " << db::UuidText(scope.module_id_) << '\n'
+            << "  uuid: " << db::UuidText(scope.uuid_) << '\n';
+  if (!scope.label_.empty()) std::cerr << "  label: " << scope.label_ << '\n';
+  std::cerr.flush();
+}
+
+bool LoadInputPorts(sqlite3* db, InputPorts* inports) {
+  db::InputPortLoader loader(db);
+  InputPortHandler handler{inports};
+  return loader.Load(&handler);
+}
+
+bool LoadOutputPorts(sqlite3* db, OutputPorts* outports) {
+  db::OutputPortLoader loader(db);
+  OutputPortHandler handler{outports};
+  return loader.Load(&handler);
+}
+
+bool LoadEdges(sqlite3* db, Edges* edges) {
+  db::SpanLoader loader(db);
+  SpanHandler handler{edges};
+  return loader.Load(&handler);
+}
+
+}  // namespace
+
+bool Reach(sqlite3* db) {
+  InputPorts inports;
+  if (!LoadInputPorts(db, &inports)) return false;
+  OutputPorts outports;
+  if (!LoadOutputPorts(db, &outports)) return false;
+  ScopeHandler scopes;
+  {
+    db::ScopeLoader loader(db);
+    if (!loader.Load(&scopes)) return false;
+  }
+  Edges edges;
+  if (!LoadEdges(db, &edges)) return false;
+
+  db::ReachDriver driver(db);
+  Walker walker(edges);
+  for (const auto& input : inports) {
+    const Port& port = input.second;
+    auto range = scopes.mmap().equal_range(input.first);
+    for (auto it = range.first; it != range.second; ++it) {
+      const Scope& scope = *it->second;
+      std::shared_ptr<const NodeSet> terminals = walker.Lookup(Node{scope.uuid_, port.port_id_});
+      if (!terminals) return false;
+      for (const Node& terminal : *terminals) {
+        if (terminal.port_id_ <= 0) {
+          std::cerr << "invalid port-id of edge: " << terminal.port_id_ << std::endl;
+          return false;
+        }
+        const Scope* output = scopes.Find(terminal.uuid_);
+        if (!output) {
+          std::cerr << "missing node with uuid: " << db::UuidText(terminal.uuid_) << std::endl;
+          return false;
+        }
+        auto out = outports.find(Node{output->module_id_, terminal.port_id_});
+        if (out == outports.end()) {
+          ReportLost(terminal, *output);
+          return false;
+        }
+        if (!driver.Save(terminal.uuid_, out->second.physical_quantity_id_, scope.uuid_,
+                         port.physical_quantity_id_))
+          return false;
+      }
+    }
+  }
+  return true;
+}

@@ -1,0 +1,230 @@
+// Edge resolution to scopes: the edge set is indexed by tail and by head, so that each
+// template family takes only its own edges out of the set and puts back one copy per
+// instance.
+#include "span.h"
+
+#include <climits>
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "db/edge-loader.h"
+#include "db/journal-driver.h"
+#include "db/journal-loader.h"
+#include "db/span-driver.h"
+
+namespace {
+
+constexpr int kUuidLength = 36;
+
+struct Edge {
+  std::string tail_uuid_;
+  int tail_port_id_;
+  std::string head_uuid_;
+  int head_port_id_;
+
+  bool operator<(const Edge& o) const {
+    return std::tie(tail_uuid_, tail_port_id_, head_uuid_, head_port_id_) <
+           std::tie(o.tail_uuid_, o.tail_port_id_, o.head_uuid_, o.head_port_id_);
+  }
+};
+
+struct HeadOrder {
+  bool operator()(const Edge* a, const Edge* b) const {
+    return std::tie(a->head_uuid_, a->head_port_id_, a->tail_uuid_, a->tail_port_id_) <
+           std::tie(b->head_uuid_, b->head_port_id_, b->tail_uuid_, b->tail_port_id_);
+  }
+};
+
+// The set of edges in edge order, without duplicates, with an index by head.
+class EdgeSet {
+ public:
+  using Set = std::set<Edge>;
+
+  // Inserts edge unless an equal one is there, which prints the duplicate warning instead.
+  void AddEdge(Edge edge) {
+    auto inserted = edges_.insert(std::move(edge));
+    if (!inserted.second) {
+      const Edge& e = *inserted.first;
+      std::cerr << "warning: duplicate edge entry: " << e.tail_uuid_ << ':' << e.tail_port_id_
+                << " -> " << e.head_uuid_ << ':' << e.head_port_id_ << std::endl;
+      return;
+    }
+    by_head_.insert(&*inserted.first);
+  }
+
+  void Remove(const Edge& edge) {
+    auto it = edges_.find(edge);
+    if (it == edges_.end()) return;
+    by_head_.erase(&*it);
+    edges_.erase(it);
+  }
+
+  // Copies every edge whose tail is uuid into out.
+  void CopyByTail(const std::string& uuid, Set* out) const {
+    for (auto it = edges_.lower_bound(Edge{uuid, INT_MIN, std::string(), INT_MIN});
+         it != edges_.end() && it->tail_uuid_ == uuid; ++it)
+      out->insert(*it);
+  }
+
+  // Copies every edge whose head is uuid into out.
+  void CopyByHead(const std::string& uuid, Set* out) const {
+    Edge probe{std::string(), INT_MIN, uuid, INT_MIN};
+    for (auto it = by_head_.lower_bound(&probe); it != by_head_.end() && (*it)->head_uuid_ == uuid;
+         ++it)
+      out->insert(**it);
+  }
+
+  const Set& edges() const { return edges_; }
+
+ private:
+  Set edges_;
+  std::set<const Edge*, HeadOrder> by_head_;
+};
+
+struct InstanceEdge {
+  std::size_t tail_index_;
+  int tail_port_id_;
+  std::size_t head_index_;
+  int head_port_id_;
+
+  bool operator<(const InstanceEdge& o) const {
+    return std::tie(tail_index_, tail_port_id_, head_index_, head_port_id_) <
+           std::tie(o.tail_index_, o.tail_port_id_, o.head_index_, o.head_port_id_);
+  }
+};
+
+class JournalHandler {
+ public:
+  explicit JournalHandler(EdgeSet* edge_set) : edge_set_(edge_set) {}
+
+  bool Handle(sqlite3_int64 indent, const char* text, int size) {
+    if (!text) {
+      std::cerr << "uuid is null" << std::endl;
+      return false;
+    }
+    if (size < kUuidLength) {
+      std::cerr << "invalid uuid of journal: " << text << std::endl;
+      return false;
+    }
+    std::string uuid(text, kUuidLength);
+    switch (indent) {
+      case db::kJournalCopy:
+        instance_descendants_.push_back(std::move(uuid));
+        return true;
+      case db::kJournalInstance: {
+        std::vector<std::string> list;
+        list.swap(instance_descendants_);
+        list.push_back(uuid);
+        if (!instance_map_.emplace(uuid, std::move(list)).second) {
+          std::cerr << "duplicate instance id: " << uuid << std::endl;
+          return false;
+        }
+        return true;
+      }
+      case db::kJournalDescendant:
+        template_descendants_.push_back(std::move(uuid));
+        return true;
+      case db::kJournalRoot:
+        return Instantiate(uuid);
+      default:
+        std::cerr << "invalid indent of journal: " << indent << std::endl;
+        return false;
+    }
+  }
+
+ private:
+  // Replaces the edges of the family of root by their copies for every instance.
+  bool Instantiate(const std::string& root) {
+    const std::size_t k = template_descendants_.size();
+    EdgeSet::Set inner, outgoing, incoming;
+    for (const std::string& d : template_descendants_) {
+      edge_set_->CopyByTail(d, &inner);
+      edge_set_->CopyByHead(d, &inner);
+    }
+    {
+      EdgeSet::Set all;
+      edge_set_->CopyByTail(root, &all);
+      for (const Edge& e : all)
+        if (!inner.count(e)) outgoing.insert(e);
+      all.clear();
+      edge_set_->CopyByHead(root, &all);
+      for (const Edge& e : all)
+        if (!inner.count(e)) incoming.insert(e);
+    }
+    for (const EdgeSet::Set* s : {&inner, &outgoing, &incoming})
+      for (const Edge& e : *s) edge_set_->Remove(e);
+
+    // Each end of an inner edge by its place in the family: the first equal descendant,
+    // or the root (place k).
+    std::unordered_map<std::string, std::size_t> place;
+    for (std::size_t i = k; i-- > 0;) place[template_descendants_[i]] = i;
+    auto place_of = [&](const std::string& uuid) {
+      auto it = place.find(uuid);
+      return it == place.end() ? k : it->second;
+    };
+    std::set<InstanceEdge> instance_edges;
+    for (const Edge& e : inner)
+      instance_edges.insert(InstanceEdge{place_of(e.tail_uuid_), e.tail_port_id_,
+                                         place_of(e.head_uuid_), e.head_port_id_});
+
+    for (const auto& entry : instance_map_) {
+      const std::vector<std::string>& list = entry.second;
+      if (list.size() != k + 1) {
+        std::cerr << "invalid instance descendants: " << entry.first << std::endl;
+        return false;
+      }
+      for (const InstanceEdge& ie : instance_edges)
+        edge_set_->AddEdge(Edge{list[ie.tail_index_], ie.tail_port_id_, list[ie.head_index_],
+                                ie.head_port_id_});
+    }
+    for (const Edge& e : outgoing)
+      for (const auto& entry : instance_map_)
+        edge_set_->AddEdge(Edge{entry.first, e.tail_port_id_, e.head_uuid_, e.head_port_id_});
+    for (const Edge& e : incoming)
+      for (const auto& entry : instance_map_)
+        edge_set_->AddEdge(Edge{e.tail_uuid_, e.tail_port_id_, entry.first, e.head_port_id_});
+
+    instance_map_.clear();
+    template_descendants_.clear();
+    return true;
+  }
+
+  EdgeSet* edge_set_;
+  std::vector<std::string> instance_descendants_;  // copies since the last instance row
+  // instance UUID -> its copies in journal order followed by the instance itself
+  std::map<std::string, std::vector<std::string>> instance_map_;
+  std::vector<std::string> template_descendants_;  // descendants since the last root row
+};
+
+struct EdgeHandler {
+  EdgeSet* edge_set;
+  bool Handle(std::string tail, int tail_port, std::string head, int head_port) {
+    edge_set->AddEdge(Edge{std::move(tail), tail_port, std::move(head), head_port});
+    return true;
+  }
+};
+
+}  // namespace
+
+bool Span(sqlite3* db) {
+  EdgeSet edge_set;
+  {
+    db::EdgeLoader loader(db);
+    EdgeHandler handler{&edge_set};
+    if (!loader.Load(&handler)) return false;
+  }
+  {
+    db::JournalLoader loader(db);
+    JournalHandler handler(&edge_set);
+    if (!loader.Load(&handler)) return false;
+  }
+  db::SpanDriver driver(db);
+  for (const Edge& e : edge_set.edges())
+    if (!driver.Save(e.tail_uuid_, e.tail_port_id_, e.head_uuid_, e.head_port_id_)) return false;
+  return true;
+}

@@ -1,0 +1,140 @@
+// Per-instance target values: sprinkles from tpqs, tms, instances and journals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "db/target-loader.h"
+#include "passes/model_db.h"
+#include "sprinkle.h"
+
+using passes_test::Hex;
+using passes_test::ModelDb;
+using passes_test::U;
+using Rows = std::vector<std::string>;
+
+namespace {
+
+TEST(TargetGrammar, AcceptedAndRejectedTexts) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double value;
+  };
+  const Case cases[] = {
+      {" (eq %x 1.5)", true, 1.5},
+      {"(eq %x -2e-3)", true, -0.002},
+      {"(eq %a:b_C9 4)", true, 4},
+      {"(eq % 7)", true, 7},
+      {"(eq %x .5)", true, 0.5},
+      {"   (eq %x +3E2)", true, 300},
+      {"(eq %x  1.5)", false, 0},
+      {"(eq %x 1.5) ", false, 0},
+      {"(eq %x 1.5", false, 0},
+      {"(eq %x.y 1.5)", false, 0},
+      {"(eq %x 1e)", false, 0},
+      {"(neq %x 1)", false, 0},
+      {"\t(eq %x 1)", false, 0},
+      {"", false, 0},
+  };
+  for (const Case& c : cases) {
+    double value = 0;
+    EXPECT_EQ(db::TargetLoader::Parse(c.text, &value), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    }
+  }
+  double value = 0;
+  EXPECT_TRUE(db::TargetLoader::Parse("(eq %x -inf)", &value));
+  EXPECT_TRUE(std::isinf(value) && value < 0);
+}
+
+class SprinkleTest : public testing::Test {
+ protected:
+  // The journal of a root (100) with descendants 1, 2, 3 and instances 10 (copies 11, 12, 13)
+  // and 20 (copies 21, 22, 23).
+  void Family() {
+    db_.Exec("INSERT INTO journals VALUES (3, '" + U(11) + "'), (3, '" + U(12) + "'), (3, '" +
+             U(13) + "'), (2, '" + U(10) + "'), (3, '" + U(21) + "'), (3, '" + U(22) +
+             "'), (3, '" + U(23) + "'), (2, '" + U(20) + "'), (1, '" + U(1) + "'), (1, '" +
+             U(2) + "'), (1, '" + U(3) + "'), (0, '" + U(100) + "')");
+  }
+  // One target value of instance for module; rowids follow the order of the calls.
+  void Target(unsigned instance, unsigned module, int pq_id, const std::string& math) {
+    db_.Exec("INSERT INTO instances VALUES ('" + U(instance) + "', 't', NULL);"
+             "INSERT INTO tms VALUES (last_insert_rowid(), '" + U(module) + "');"
+             "INSERT INTO tpqs VALUES (last_insert_rowid(), " + std::to_string(pq_id) + ", '" +
+             math + "')");
+  }
+  static std::string Row(unsigned track, unsigned sector, int pq_id, const char* val) {
+    return Hex(track) + "|" + Hex(sector) + "|" + std::to_string(pq_id) + "|" + val;
+  }
+  void ExpectFailure(const std::string& message) {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Sprinkle(db_.get()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), message);
+    EXPECT_EQ(db_.Rows("SELECT * FROM sprinkles"), Rows{});
+  }
+
+  ModelDb db_;
+};
+
+TEST_F(SprinkleTest, ValuesGoToTheInstancesCopies) {
+  Family();
+  Target(20, 3, 5, "(eq %x 2.5)");
+  Target(10, 3, 7, "(eq %y 1)");
+  Target(10, 3, 5, "(eq %x 1.5)");
+  Target(10, 1, 4, "(eq %z -1)");
+  Target(10, 3, 5, "(eq %x 9)");  // the same module, instance and quantity: the first wins
+  ASSERT_TRUE(Sprinkle(db_.get()));
+  EXPECT_EQ(db_.Rows("SELECT * FROM sprinkles"),
+            (Rows{Row(1, 11, 4, "-1.0"), Row(3, 13, 5, "1.5"), Row(3, 13, 7, "1.0"),
+                  Row(3, 23, 5, "2.5")}));
+}
+
+TEST_F(SprinkleTest, TargetOutsideTheCopiesFails) {
+  Family();
+  Target(10, 100, 1, "(eq %x 1)");  // the template root itself
+  ExpectFailure("unknown template/instance: " + U(100) + "/" + U(10) + "\n");
+}
+
+TEST_F(SprinkleTest, InvalidMathFailsBeforeTheJournalIsRead) {
+  db_.Exec("INSERT INTO journals VALUES (7, 'x')");
+  Target(10, 1, 1, "(eq %x 1");
+  ExpectFailure("invalid math of targets: (eq %x 1\n");
+}
+
+TEST_F(SprinkleTest, InconsistentJournalFailsWithoutTargets) {
+  struct Case {
+    std::string sql;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"INSERT INTO journals VALUES (3, '" + U(11) + "'), (2, '" + U(10) + "'), (0, '" +
+           U(100) + "')",
+       "mismatch of numbers of template/instance: " + U(100) + "\n"},
+      {"INSERT INTO journals VALUES (2, '" + U(10) + "'), (2, '" + U(10) + "')",
+       "duplicate instance id: " + U(10) + "\n"},
+      {"INSERT INTO journals VALUES (3, '" + U(11) + "'), (2, '" + U(10) + "'), (1, '" + U(1) +
+           "'), (0, '" + U(100) + "'), (3, '" + U(12) + "'), (2, '" + U(10) + "'), (1, '" +
+           U(1) + "'), (0, '" + U(101) + "')",
+       "duplicate template/instance: " + U(1) + "/" + U(10) + "\n"},
+      {"INSERT INTO journals VALUES (4, '" + U(1) + "')", "invalid indent of journal: 4\n"},
+      {"INSERT INTO journals VALUES (3, 'not-a-uuid')", "invalid uuid string: not-a-uuid\n"},
+      {"INSERT INTO journals VALUES (3, NULL)", "invalid uuid string: NULL\n"},
+  };
+  for (const Case& c : cases) {
+    db_.Exec("DELETE FROM journals;" + c.sql);
+    ExpectFailure(c.message);
+  }
+}
+
+TEST_F(SprinkleTest, TargetOfMissingInstanceFails) {
+  Family();
+  db_.Exec("INSERT INTO tms VALUES (42, '" + U(1) + "');"
+           "INSERT INTO tpqs VALUES (last_insert_rowid(), 1, '(eq %x 1)')");
+  ExpectFailure("invalid uuid string: NULL\n");
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// Scanner helpers shared by the grammar-based filters.
+#include "cas/scan.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "fail.h"
+
+int ScanInteger(const char* text) {
+  errno = 0;
+  char* end = nullptr;
+  long long value = std::strtoll(text, &end, 10);
+  if (errno == ERANGE || end == text || *end != '\0' || value < INT_MIN || value > INT_MAX)
+    Fail(std::string("integer literal out of range: ") + text, 1);
+  return static_cast<int>(value);
+}
+
+void FailUnexpectedInput(const char* text) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "unexpeced input: %s\n", text);
+  std::exit(1);
+}
+
+void FinishOutput() {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout))
+    Fail("failed to write standard output", 1);
+}

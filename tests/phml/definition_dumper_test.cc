@@ -176,14 +176,20 @@ TEST(DefinitionDumperTest, BoundsCaseSetNesting) {
   auto nested = [](int levels) {
     std::string xml;
     for (int i = 0; i < levels; ++i) xml += "<definition><case-set><case>";
-    xml += "<definition><math><ci>x</ci></math></definition>";
+    // The innermost math nested as deep as allowed too: the deepest stack the dumpers use.
+    xml += "<definition><math>";
+    for (int i = 1; i < mathml::kMaxDepth; ++i) xml += "<apply><minus/>";
+    xml += "<ci>x</ci>";
+    for (int i = 1; i < mathml::kMaxDepth; ++i) xml += "</apply>";
+    xml += "</math></definition>";
     for (int i = 0; i < levels; ++i) xml += "</case></case-set></definition>";
     return xml;
   };
   // The XML reader itself allows such depths only with XML_PARSE_HUGE.
   Outcome deep = Dump(nested(phml::kMaxDefinitionLevel), XML_PARSE_HUGE);
   EXPECT_EQ(deep.status, 0) << deep.err;
-  EXPECT_NE(deep.text.find(" %x>1000"), std::string::npos);
+  EXPECT_NE(deep.text.find(" %x" + std::string(mathml::kMaxDepth - 1, ')') + ">1000"),
+            std::string::npos);
   Outcome too_deep = Dump(nested(phml::kMaxDefinitionLevel + 1), XML_PARSE_HUGE);
   EXPECT_EQ(too_deep.status, -2);
   EXPECT_EQ(too_deep.err, "definitions nested deeper than 1000 levels of <case-set>\n");

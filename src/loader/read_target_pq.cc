@@ -3,6 +3,7 @@
 #include <string>
 
 #include "loader/reader.h"
+#include "phml/definition_dumper.h"
 
 namespace loader {
 
@@ -22,8 +23,13 @@ int Reader::ReadTargetPq(const TargetModule* tm) {
   if (!has_id)
     return Report("missing physical-quantity-id of <target-physical-quantity>: " +
                   *tm->module_id_);
+  // Each definition inside appends its math text to the target value's.
   TargetPq tpq(pq_id);
-  int status = Walk([&](const char*) { return kPassOver; });
+  phml::DefinitionDumper<TargetPq> dumper(text_reader_, &tpq);
+  int status = Walk([&](const char* name) {
+    if (std::strcmp(name, "definition") == 0) return dumper.Read(0);
+    return kPassOver;
+  });
   if (status <= 0) return status;
   if (!dd_->SaveTargetPq(tm, &tpq)) return -2;
   return Advance();

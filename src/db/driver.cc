@@ -8,8 +8,8 @@
 
 namespace db {
 
-Driver::Driver(const char* path) {
-  if (sqlite3_open_v2(path, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+Driver::Driver(const char* path, int flags) {
+  if (sqlite3_open_v2(path, &db_, flags, nullptr) !=
       SQLITE_OK) {
     sqlite3_close(db_);
     db_ = nullptr;

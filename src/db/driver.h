@@ -12,10 +12,13 @@ namespace db {
 
 class Driver {
  public:
-  // Opens path for reading and writing, creating a missing file. On failure prints
-  // "failed to open database: " and the path and ends the program with status 1.
-  explicit Driver(const char* path);
-  explicit Driver(const std::string& path) : Driver(path.c_str()) {}
+  // Opens path with the given sqlite3_open_v2 flags, by default for reading and writing,
+  // creating a missing file. On failure prints "failed to open database: " and the path and
+  // ends the program with status 1.
+  static constexpr int kReadWrite = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  static constexpr int kReadOnly = SQLITE_OPEN_READONLY;
+  explicit Driver(const char* path, int flags = kReadWrite);
+  explicit Driver(const std::string& path, int flags = kReadWrite) : Driver(path.c_str(), flags) {}
   ~Driver();
   Driver(const Driver&) = delete;
   Driver& operator=(const Driver&) = delete;

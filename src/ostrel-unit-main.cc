@@ -1,0 +1,83 @@
+// ostrel-unit: writes the units of a loaded model, each with its elements, as a pack stream
+// of unit.Unit records on standard output, in the rowid order of the units table.
+#include <sqlite3.h>
+
+#include <iostream>
+#include <string>
+
+#include "bc/binary.h"
+#include "bc/pack.h"
+#include "db/driver.h"
+#include "fail.h"
+#include "options.h"
+#include "unit.pb.h"
+
+namespace {
+
+const char kUsage[] = "ostrel-unit DB";
+
+// The elements of one unit, by the unit's rowid.
+class ElementLoader {
+ public:
+  explicit ElementLoader(sqlite3* db)
+      : stmt_(db, "SELECT unit_id, exponent, factor, multiplier, offset FROM elements "
+                  "WHERE unit_rowid = ?") {}
+
+  // Appends the unit's elements; a field whose stored value is zero is left unset.
+  void Load(sqlite3_int64 unit_rowid, unit::Unit* unit) {
+    int rc = stmt_.BindInt(1, unit_rowid);
+    if (rc != SQLITE_OK) db::FailToBind("unit_rowid", rc);
+    sqlite3_stmt* s = stmt_.get();
+    while ((rc = stmt_.Step()) == SQLITE_ROW) {
+      unit::Element* element = unit->add_element();
+      element->set_unit_id(sqlite3_column_int(s, 0));
+      double exponent = sqlite3_column_double(s, 1);
+      int factor = sqlite3_column_int(s, 2);
+      double multiplier = sqlite3_column_double(s, 3);
+      double offset = sqlite3_column_double(s, 4);
+      // A NaN differs from zero and is kept.
+      if (factor != 0) element->set_factor(factor);
+      if (!(exponent == 0)) element->set_exponent(exponent);
+      if (!(multiplier == 0)) element->set_multiplier(multiplier);
+      if (!(offset == 0)) element->set_offset(offset);
+    }
+    if (rc != SQLITE_DONE) db::FailToStep(rc);
+    stmt_.Reset();
+  }
+
+ private:
+  db::Statement stmt_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  GOOGLE_PROTOBUF_VERIFY_VERSION;
+  if (argc == 2 && IsHelpArgument(argv[1])) ExitWithUsage(kUsage, 0);
+  if (argc != 2) ExitWithUsage(kUsage, 1);
+  RequestBinaryStdio();
+  {
+    db::Driver driver(argv[1]);
+    db::Statement units(driver.db(), "SELECT rowid, unit_id, name FROM units");
+    ElementLoader loader(driver.db());
+    sqlite3_stmt* s = units.get();
+    int rc;
+    while ((rc = units.Step()) == SQLITE_ROW) {
+      sqlite3_int64 rowid = sqlite3_column_int64(s, 0);
+      int unit_id = sqlite3_column_int(s, 1);
+      const unsigned char* name = sqlite3_column_text(s, 2);
+      // A unit must have a name (the record's field is required).
+      if (!name) Fail("missing name of unit: " + std::to_string(unit_id));
+      unit::Unit unit;
+      unit.set_id(unit_id);
+      unit.set_name(std::string(reinterpret_cast<const char*>(name),
+                                static_cast<size_t>(sqlite3_column_bytes(s, 2))));
+      loader.Load(rowid, &unit);
+      if (!PackToOstream(unit, &std::cout)) Fail("failed to pack Unit");
+    }
+    if (rc != SQLITE_DONE) db::FailToStep(rc);
+  }
+  if (!std::cout.flush()) Fail("failed to pack Unit");
+  google::protobuf::ShutdownProtobufLibrary();
+  return 0;
+}

@@ -1,9 +1,9 @@
 #!/bin/sh
 # Loader benchmark: generates model documents of 10^3, 10^4 and 10^5 modules (each with a
 # name, a capsulation, a port, physical quantities with math, and an edge to the next module)
-# and a document of 10^4 physical quantities with math in one module, loads each with
-# ostrel-phml and prints the elapsed time and peak memory. The cost should grow about
-# linearly with the document.
+# and documents of 10^3, 10^4 and 10^5 physical quantities with math in one module, loads
+# each with ostrel-phml and prints the elapsed time and peak memory. The cost should grow
+# about linearly with the document.
 # Usage: bench/loader.sh [BUILD_DIR]   (default: build)
 set -eu
 cd "$(dirname "$0")/.."
@@ -66,4 +66,6 @@ load() {
 load "modules=1000" 1000 1
 load "modules=10000" 10000 1
 load "modules=100000" 100000 1
+load "pqs=1000 (one module)" 1 1000
 load "pqs=10000 (one module)" 1 10000
+load "pqs=100000 (one module)" 1 100000

@@ -256,4 +256,23 @@ TEST(PhmlTemplates, Failures) {
   });
 }
 
+// A document that uses every element the loader reads gives exactly the reviewed rows of
+// every table it fills (the rowid first; the sandbox's directory written as $DIR).
+TEST(PhmlLoad, EveryElementMatchesTheReviewedDump) {
+  Load load(testing_support::ReadFile(testing_support::FixturePath("loader/every-element.phml")));
+  ASSERT_EQ(load.result().status, 0) << load.result().err;
+  std::string dump;
+  for (const char* table : {"units", "elements", "ncs", "tds", "modules", "pqs", "ivs", "impls",
+                            "refports", "refts", "extras", "bridges", "ports", "imports",
+                            "timeseries", "templates", "instances", "tms", "tpqs", "edges",
+                            "trees"}) {
+    dump += std::string("-- ") + table + "\n";
+    for (const std::string& row : load.Rows(std::string("SELECT rowid, * FROM ") + table))
+      dump += row + "\n";
+  }
+  const std::string dir = load.box().dir() + "/";
+  for (size_t at; (at = dump.find(dir)) != std::string::npos;) dump.replace(at, dir.size(), "$DIR/");
+  EXPECT_EQ(dump, testing_support::ReadFile(testing_support::FixturePath("loader/every-element.dump")));
+}
+
 }  // namespace

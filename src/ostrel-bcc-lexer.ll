@@ -1,24 +1,10 @@
 /* Scanner of the bytecode assembler: three-address code text to tokens. */
 %{
-#include <cerrno>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
-#include "fail.h"
+#include "cas/scan.h"
 #include "ostrel-bcc-parser.hh"
-
-// Converts a decimal literal of the scanner; one outside the 32-bit range is an error.
-static int ScanInteger(const char* text) {
-  errno = 0;
-  char* end = nullptr;
-  long value = std::strtol(text, &end, 10);
-  if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX) {
-    Fail(std::string("integer out of range: ") + text);
-  }
-  return static_cast<int>(value);
-}
 %}
 
 %option noyywrap nounput noinput never-interactive
@@ -104,6 +90,6 @@ REAL    [+-]?([0-9]*\.[0-9]+{EXP}?|[0-9]+{EXP})
 "$"[0-9]+             { yylval.i = ScanInteger(yytext + 1); return ADDRESS; }
 "L"[0-9]+             { yylval.i = ScanInteger(yytext + 1); return LABEL; }
 [%@][A-Za-z_][A-Za-z0-9_#:]* { yylval.s = strdup(yytext); return ID; }
-.                     Fail(std::string("unexpeced input: ") + yytext);
+.                     FailUnexpectedInput(yytext);
 
 %%

@@ -173,10 +173,10 @@ TEST(Bcc, ErrorsWriteNothing) {
       {"1\n  store %x#0 $0\n" + a + " %x#0 -1\n",
        "error: register $0 out of range of -1 registers: " + a + " %x#0\n", 1},
       // Numbers beyond 32 bits.
-      {"2147483648\n", "integer out of range: 2147483648\n", 1},
-      {"1\n  loadi $4294967296 1\n", "integer out of range: 4294967296\n", 1},
-      {"1\n  jmp L99999999999\n", "integer out of range: 99999999999\n", 1},
-      {"1\n  ld $0 1 -2147483649 $1\n", "integer out of range: -2147483649\n", 1},
+      {"2147483648\n", "integer literal out of range: 2147483648\n", 1},
+      {"1\n  loadi $4294967296 1\n", "integer literal out of range: 4294967296\n", 1},
+      {"1\n  jmp L99999999999\n", "integer literal out of range: 99999999999\n", 1},
+      {"1\n  ld $0 1 -2147483649 $1\n", "integer literal out of range: -2147483649\n", 1},
   };
   for (const auto& c : cases) {
     Result r = Assemble(c.text);
@@ -205,7 +205,7 @@ TEST(Bcc, WriteErrorExitsWithOne) {
   box.Write("tac.txt", std::string("1\n  loadi $0 1\n  store %x#0 $0\n") + kA + " %x#0 1\n");
   Result r = box.Run("sh", {"-c", "ostrel-bcc < tac.txt > /dev/full"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "failed to write bytecode\n");
+  EXPECT_EQ(r.err, "failed to write standard output\n");
 }
 
 }  // namespace

@@ -2,15 +2,16 @@
 // the combine files, passed-on statuses and paths with blanks and shell characters.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include <boost/filesystem/operations.hpp>
 
+#include "fixtures.h"
 #include "support/program.h"
 
+using imports_test::ScopedTmpdir;
 using testing_support::Result;
 using testing_support::Sandbox;
 
@@ -19,30 +20,6 @@ namespace {
 const char kFirst[] = "0f6a1c2e-1111-4a5b-8c9d-000000000001";
 const char kSecond[] = "0f6a1c2e-2222-4a5b-8c9d-000000000002";
 const char kThird[] = "0f6a1c2e-3333-4a5b-8c9d-000000000003";
-
-// Points TMPDIR at a fresh directory (whose name holds a blank and a $) inside the sandbox
-// for the children of one test, and restores it afterwards.
-class ScopedTmpdir {
- public:
-  explicit ScopedTmpdir(const Sandbox& box) : dir_(box.Path("tmp a$b")) {
-    const char* old = std::getenv("TMPDIR");
-    if (old) old_ = old, had_ = true;
-    boost::filesystem::create_directory(dir_);
-    setenv("TMPDIR", dir_.c_str(), 1);
-  }
-  ~ScopedTmpdir() {
-    if (had_) {
-      setenv("TMPDIR", old_.c_str(), 1);
-    } else {
-      unsetenv("TMPDIR");
-    }
-  }
-  const std::string& dir() const { return dir_; }
-
- private:
-  std::string dir_, old_;
-  bool had_ = false;
-};
 
 // Splits text into its lines.
 std::vector<std::string> Lines(const std::string& text) {
@@ -57,7 +34,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(SbmlAll, RunsTheConverterPerModuleIntoTemporaryFiles) {
   Sandbox box;
-  ScopedTmpdir tmp(box);
+  ScopedTmpdir tmp(box.dir());
   box.Write("importdumpall.txt", std::string(kFirst) + "\n" + kSecond + "\n");
   Result r = box.Run("ostrel-sbmlall", {"--sbml", "printf '%s\\n'", "importdumpall.txt"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -79,7 +56,7 @@ TEST(SbmlAll, RunsTheConverterPerModuleIntoTemporaryFiles) {
 
 TEST(SbmlAll, PassesOnTheStatusOfAFailingConverter) {
   Sandbox box;
-  ScopedTmpdir tmp(box);
+  ScopedTmpdir tmp(box.dir());
   box.Write("importdumpall.txt", std::string(kFirst) + "\n" + kSecond + "\n" + kThird + "\n");
   box.Write("stub.sh", std::string("case \"$1\" in ") + kSecond + ".db) exit 3;; esac\necho ok\n");
   Result r = box.Run("ostrel-sbmlall", {"importdumpall.txt", "--sbml", "sh stub.sh"});
@@ -109,7 +86,7 @@ TEST(SbmlAll, RejectsBadInputAndCommandLines) {
   };
   for (const Case& c : cases) {
     Sandbox box;
-    ScopedTmpdir tmp(box);
+    ScopedTmpdir tmp(box.dir());
     box.Write("importdumpall.txt", c.list);
     Result r = box.Run("ostrel-sbmlall", c.args);
     EXPECT_EQ(r.status, c.status) << c.err;

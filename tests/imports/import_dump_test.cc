@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model_db.h"
+#include "fixtures.h"
 #include "support/program.h"
 
 using imports_test::CreateModelDb;

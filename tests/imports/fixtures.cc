@@ -1,8 +1,12 @@
 // Building and reading the test databases.
-#include "model_db.h"
+#include "fixtures.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <cstdlib>
+
+#include <boost/filesystem/operations.hpp>
 
 #include "database.h"
 #include "db/schema.h"
@@ -33,6 +37,24 @@ std::string StoredModelFile(const std::string& db_file) {
   char buffer[kMaxStoredName + 1];
   if (FindModelFile(db_file.c_str(), buffer) == 0) return "";
   return buffer;
+}
+
+ScopedTmpdir::ScopedTmpdir(const std::string& dir) : dir_(dir + "/tmp a$b") {
+  const char* old = std::getenv("TMPDIR");
+  if (old) {
+    old_ = old;
+    had_old_ = true;
+  }
+  boost::filesystem::create_directories(dir_);
+  setenv("TMPDIR", dir_.c_str(), 1);
+}
+
+ScopedTmpdir::~ScopedTmpdir() {
+  if (had_old_) {
+    setenv("TMPDIR", old_.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
 }
 
 }  // namespace imports_test

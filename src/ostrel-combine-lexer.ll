@@ -1,9 +1,9 @@
 /* The scanner of ostrel-combine: tokens of the ODE-model text on standard input. */
 %{
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "cas/scan.h"
 #include "ostrel-combine-parser.hh"
 %}
 
@@ -27,7 +27,7 @@ EXPONENT [eE][+-]?{DIGIT}+
   return REAL;
 }
 [+-]?{DIGIT}+ {
-  yylval.i = std::atoi(yytext);
+  yylval.i = ScanInteger(yytext);
   return INTEGER;
 }
 "sbml:"[A-Za-z_][A-Za-z0-9_]* {
@@ -42,9 +42,6 @@ EXPONENT [eE][+-]?{DIGIT}+
   yylval.x = new Sexp(yytext);
   return KEYWORD;
 }
-. {
-  std::fprintf(stderr, "unexpeced input: %s\n", yytext);
-  std::exit(1);
-}
+. { FailUnexpectedInput(yytext); }
 
 %%

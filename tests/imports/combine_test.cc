@@ -74,7 +74,8 @@ TEST(Combine, AppendsBridgedModuleThenASecondModule) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "");
   // The second module has no quantities, so its ids start at 1; its lines follow the first.
-  r = box.Run("ostrel-combine", CombineArgs(kBare), "c sbml:k 2\no sbml:X 1.50 (minus %sbml:X)\n");
+  r = box.Run("ostrel-combine", CombineArgs(kBare),
+              "c sbml:k 2\no sbml:X 1.50 (minus %sbml:X)\n");
   EXPECT_EQ(r.status, 0) << r.err;
   const std::string u = kInner, b = kBare;
   EXPECT_EQ(Outputs(box),
@@ -144,7 +145,8 @@ TEST(Combine, ReportsFailures) {
       {"", CombineArgs(kBare), "c sbml:k 1", 1,
        "syntax error, unexpected $end, expecting NEWLINE\n",
        "[name.txt]\n[value.txt]\n[function.txt]\n[ode.txt]\n"},
-      {"", CombineArgs(kBare), "c sbml 1\n", 1, "syntax error, unexpected KEYWORD, expecting NAME\n",
+      {"", CombineArgs(kBare), "c sbml 1\n", 1,
+       "syntax error, unexpected KEYWORD, expecting NAME\n",
        "[name.txt]\n[value.txt]\n[function.txt]\n[ode.txt]\n"},
       {"", CombineArgs(kBare), "a sbml:x " + Repeat("(f ", 6000) + "\n", 2,
        "memory exhausted\n", "[name.txt]\n[value.txt]\n[function.txt]\n[ode.txt]\n"},

@@ -41,7 +41,8 @@ TEST(SbmlAll, RunsTheConverterPerModuleIntoTemporaryFiles) {
   EXPECT_EQ(r.err, "");
   std::vector<std::string> lines = Lines(r.out);
   ASSERT_EQ(lines.size(), 2u) << r.out;
-  const std::regex line("([-0-9a-f]{36}) (.*)/[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}\\.txt");
+  const std::regex line(
+      "([-0-9a-f]{36}) (.*)/[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}\\.txt");
   std::smatch m;
   for (int i = 0; i < 2; ++i) {
     ASSERT_TRUE(std::regex_match(lines[i], m, line)) << lines[i];

@@ -1,17 +1,18 @@
 // The imported modules of a PHML model with one external and one internal SBML import, from
-// the model database through ostrel-importdumpall, ostrel-sbmlall (with a stub converter)
-// and ostrel-combineall to the combine files. The job and temporary directories have
-// blanks and $ in their paths.
+// the model file through ostrel-phml, ostrel-importdumpall, ostrel-sbmlall (with a stub
+// converter) and ostrel-combineall to the combine files. The job and temporary directories
+// have blanks and $ in their paths.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include <boost/filesystem/operations.hpp>
 
+#include "database.h"
 #include "fixtures.h"
 #include "support/program.h"
 
-using imports_test::CreateModelDb;
+using imports_test::Exec;
 using imports_test::ScopedTmpdir;
 using imports_test::StoredModelFile;
 using testing_support::Result;
@@ -30,21 +31,21 @@ TEST(ImportChain, ModelWithExternalAndInternalImportReachesTheCombineFiles) {
   const std::string db = job + "/model db";
   box.CopyFixture("imports/model.phml", "job $HOME x/model.phml");
   const std::string outer = kOuter, inner = kInner;
+  // The loader stores the modules and imports; the quantities and bridges are added with SQL.
   // The outer module (external import) sets the SBML parameter k from A and gets S into
   // Out; the inner module (internal import) has one quantity and no bridges.
-  CreateModelDb(db, job + "/model.phml",
-                "INSERT INTO modules VALUES ('" + outer + "', 'functional-unit', 'outer', NULL, NULL);"
-                "INSERT INTO modules VALUES ('" + inner + "', 'functional-unit', 'inner', NULL, NULL);"
-                "INSERT INTO imports VALUES (1, 'external', '" + job + "/decay.xml');"
-                "INSERT INTO imports VALUES (2, 'internal', NULL);"
-                "INSERT INTO units VALUES (1, 'second');"
-                "INSERT INTO pqs VALUES (1, 's', 1, 1, 'A', NULL);"
-                "INSERT INTO pqs VALUES (1, 'v', 4, 1, 'Out', NULL);"
-                "INSERT INTO pqs VALUES (2, 's', 1, 1, 'rate', NULL);"
-                "INSERT INTO bridges VALUES (1, 'set', 'parameter', 'k');"
-                "INSERT INTO bridges VALUES (2, 'get', 'species', 'S');");
+  ASSERT_EQ(SaveModelFile(db.c_str(), (job + "/model.phml").c_str()), 1);
+  Result r = box.Run("ostrel-phml", {db});
+  ASSERT_EQ(r.status, 0) << r.err;
+  Exec(db,
+       "INSERT INTO units VALUES (1, 'second');"
+       "INSERT INTO pqs VALUES (1, 's', 1, 1, 'A', NULL);"
+       "INSERT INTO pqs VALUES (1, 'v', 4, 1, 'Out', NULL);"
+       "INSERT INTO pqs VALUES (2, 's', 1, 1, 'rate', NULL);"
+       "INSERT INTO bridges VALUES (1, 'set', 'parameter', 'k');"
+       "INSERT INTO bridges VALUES (2, 'get', 'species', 'S');");
 
-  Result r = box.Run("ostrel-importdumpall", {db});
+  r = box.Run("ostrel-importdumpall", {db});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, outer + "\n" + inner + "\n");
   box.Write("importdumpall.txt", r.out);

@@ -6,10 +6,9 @@
 
 #include <libxml/xpathInternals.h>
 
-namespace imports {
+#include "namespaces.h"
 
-const char kIsmlNamespace[] = "http://www.physiome.jp/ns/isml";
-const char kPhmlNamespace[] = "http://www.physiome.jp/ns/phml";
+namespace imports {
 
 namespace {
 
@@ -31,6 +30,7 @@ bool Parser::Dump(const char* file) {
     std::cerr << "failed to create XPath context" << std::endl;
     return false;
   }
+  // Modules are searched in both model languages, which load the same way.
   xmlXPathRegisterNs(context_, X("is"), X(kIsmlNamespace));
   xmlXPathRegisterNs(context_, X("ph"), X(kPhmlNamespace));
   // The UUID is UUID text, so it cannot end the quoted literal.

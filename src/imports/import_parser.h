@@ -9,10 +9,6 @@
 
 namespace imports {
 
-// Namespaces of the two model languages; a module in either is searched for its import.
-extern const char kIsmlNamespace[];
-extern const char kPhmlNamespace[];
-
 // Holds the parsed model document of one module's internal import.
 class Parser {
  public:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "namespaces.h"
 #include "support/program.h"
 
 using imports_test::CreateModelDb;
@@ -140,8 +141,8 @@ TEST(ImportDumpAll, RejectsBadRowsAndCommandLines) {
 TEST(ImportDump, DumpsAnIsmlModelToo) {
   Sandbox box;
   std::string model = testing_support::ReadFile(testing_support::FixturePath("imports/model.phml"));
-  std::string phml = "http://www.physiome.jp/ns/phml";
-  model.replace(model.find(phml), phml.size(), "http://www.physiome.jp/ns/isml");
+  std::string phml = kPhmlNamespace;
+  model.replace(model.find(phml), phml.size(), kIsmlNamespace);
   box.Write("model.isml", model);
   CreateModelDb(box.Path("model"), box.Path("model.isml"), "");
   Result r = box.Run("ostrel-importdump", {kInner, "model"});

@@ -13,14 +13,32 @@ function(ostrel_add_program name)
   set_property(GLOBAL APPEND PROPERTY OSTREL_PROGRAMS ${name})
 endfunction()
 
-# ostrel_add_grammar_program(NAME PARSER file.yy LEXER file.ll [SOURCES src...] [LIBS lib...])
+# ostrel_add_grammar_program(NAME PARSER file.yy LEXER file.ll [SOURCES src...] [LIBS lib...]
+#                            [CONFIGURE KEY=VALUE...])
 # Generates the parser and scanner of a grammar-based program and adds the program.
 # The parser's header is <NAME>-parser.hh in the build tree, for the scanner to include.
+# With CONFIGURE, PARSER and LEXER are templates shared by several programs: the build
+# writes <NAME>-parser.yy and <NAME>-lexer.ll from them, replacing each @KEY@ by its VALUE
+# and @OSTREL_GRAMMAR_PROGRAM@ by NAME, and generates the program from those copies.
 function(ostrel_add_grammar_program name)
-  cmake_parse_arguments(P "" "PARSER;LEXER" "SOURCES;LIBS;BISON_FLAGS" ${ARGN})
+  cmake_parse_arguments(P "" "PARSER;LEXER" "SOURCES;LIBS;BISON_FLAGS;CONFIGURE" ${ARGN})
   string(MAKE_C_IDENTIFIER ${name} id)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${name})
   file(MAKE_DIRECTORY ${out})
+  if(DEFINED P_CONFIGURE)
+    set(OSTREL_GRAMMAR_PROGRAM ${name})
+    foreach(pair ${P_CONFIGURE})
+      string(FIND "${pair}" "=" at)
+      string(SUBSTRING "${pair}" 0 ${at} key)
+      math(EXPR at "${at} + 1")
+      string(SUBSTRING "${pair}" ${at} -1 value)
+      set(${key} "${value}")
+    endforeach()
+    configure_file(${P_PARSER} ${out}/${name}-parser.yy @ONLY)
+    configure_file(${P_LEXER} ${out}/${name}-lexer.ll @ONLY)
+    set(P_PARSER ${out}/${name}-parser.yy)
+    set(P_LEXER ${out}/${name}-lexer.ll)
+  endif()
   bison_target(${id}_parser ${P_PARSER} ${out}/${name}-parser.cc
                DEFINES_FILE ${out}/${name}-parser.hh
                COMPILE_FLAGS "${P_BISON_FLAGS}")

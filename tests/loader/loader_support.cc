@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cstdio>
+
 #include "database.h"
 
 namespace loader_test {
@@ -56,6 +59,27 @@ std::string Document(const std::string& content) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<insilico-model xmlns=\"http://www.physiome.jp/ns/insilicoml\">\n" +
          content + "\n</insilico-model>\n";
+}
+
+std::string U(const std::string& text) {
+  std::string result;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '@' && i + 1 < text.size() && std::isalpha(static_cast<unsigned char>(text[i + 1]))) {
+      char uuid[40];
+      std::snprintf(uuid, sizeof uuid, "00000000-0000-4000-8000-%012x",
+                    static_cast<unsigned>(static_cast<unsigned char>(text[++i])));
+      result += uuid;
+    } else {
+      result += text[i];
+    }
+  }
+  return result;
+}
+
+std::vector<std::string> U(const std::vector<std::string>& rows) {
+  std::vector<std::string> result;
+  for (const std::string& row : rows) result.push_back(U(row));
+  return result;
 }
 
 }  // namespace loader_test

@@ -32,6 +32,12 @@ std::vector<std::string> Rows(const std::string& db, const std::string& sql);
 // A document of a module set holding modules, and the other sections given.
 std::string Document(const std::string& content);
 
+// Text with every "@X" (X a letter) replaced by a UUID made from X, so that small documents
+// and their expected rows can name modules briefly: "@A" is
+// 00000000-0000-4000-8000-000000000041.
+std::string U(const std::string& text);
+std::vector<std::string> U(const std::vector<std::string>& rows);
+
 }  // namespace loader_test
 
 #endif

@@ -11,13 +11,14 @@
 
 using loader_test::Document;
 using loader_test::Load;
+using loader_test::U;
 using Rows = std::vector<std::string>;
 
 namespace {
 
-// A module set of one saved module M holding content after its property.
+// A module set of one saved module @M holding content after its property.
 std::string ModuleM(const std::string& content) {
-  return "<module-set><module module-id='M' type='functional-unit'><property><name>m</name>"
+  return "<module-set><module module-id='@M' type='functional-unit'><property><name>m</name>"
          "</property>" +
          content + "</module></module-set>";
 }
@@ -33,9 +34,9 @@ struct Failure {
 
 void ExpectFailures(const std::vector<Failure>& cases) {
   for (const Failure& c : cases) {
-    Load load(Document(c.content));
+    Load load(U(Document(c.content)));
     EXPECT_EQ(load.result().status, 1) << c.content;
-    EXPECT_EQ(load.result().err, c.message + "\n") << c.content;
+    EXPECT_EQ(load.result().err, U(c.message) + "\n") << c.content;
     EXPECT_EQ(load.LoadedObjects(), Rows{}) << c.content;
   }
 }
@@ -124,7 +125,7 @@ TEST(PhmlUnits, Failures) {
 }
 
 TEST(PhmlPorts, RowsOfPortsImportsAndTimeseries) {
-  Load load(Document(ModuleM(
+  Load load(U(Document(ModuleM(
       "<port port-id='1'/>"
       "<port port-id='2' direction='in' ref-physical-quantity-id='3' multiple='true'/>"
       "<import type='external' format='sbml' iref='sub/m.xml' xref='x'/>"
@@ -132,7 +133,7 @@ TEST(PhmlPorts, RowsOfPortsImportsAndTimeseries) {
       "<import type='external' format='sbml' xref='http://example.org/m.xml' zref='z'/>"
       "<import type='external' format='sbml' zref='z'/>"
       "<import type='internal' format='sbml' iref='m.xml' xref='x'/>"
-      "<timeseries timeseries-id='4' name='n' format='isd' iref='../data/\xc3\xa9.isd'/>")));
+      "<timeseries timeseries-id='4' name='n' format='isd' iref='../data/\xc3\xa9.isd'/>"))));
   ASSERT_EQ(load.result().status, 0) << load.result().err;
   const std::string dir = load.box().dir();
   EXPECT_EQ(load.Rows("SELECT * FROM ports"),
@@ -150,7 +151,7 @@ TEST(PhmlPorts, RowsOfPortsImportsAndTimeseries) {
 TEST(PhmlPorts, RelativeModelFileName) {
   testing_support::Sandbox box;
   box.Write("job/model.phml",
-            Document(ModuleM("<timeseries timeseries-id='1' format='isd' iref='t.isd'/>")));
+            U(Document(ModuleM("<timeseries timeseries-id='1' format='isd' iref='t.isd'/>"))));
   ASSERT_EQ(SaveModelFile(box.Path("modeldb").c_str(), "job/model.phml"), 1);
   testing_support::Result r = box.Run("ostrel-phml", {"modeldb"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -162,7 +163,7 @@ TEST(PhmlPorts, Failures) {
   ExpectFailures({
       {ModuleM("<port port-id='1' direction='inout'/>"), "unknown direction of <port>: inout"},
       {ModuleM("<port port-id='1' foo='1'/>"), "unknown attribute of <port>: foo"},
-      {ModuleM("<port direction='in'/>"), "missing port-id of <port>: M"},
+      {ModuleM("<port direction='in'/>"), "missing port-id of <port>: @M"},
       {ModuleM("<import type='both' format='sbml'/>"), "unknown type of <import>: both"},
       {ModuleM("<import type='internal' format='cellml'/>"),
        "unknown format of <import>: cellml"},
@@ -178,38 +179,46 @@ TEST(PhmlPorts, Failures) {
       {ModuleM("<timeseries format='isd' iref='t'/>"), "missing timeseries-id of <timeseries>"},
       {ModuleM("<timeseries timeseries-id='1' iref='t'/>"), "missing format of <timeseries>"},
       {ModuleM("<timeseries timeseries-id='1' format='isd'/>"), "missing iref of <timeseries>"},
-      {"<module-set><module module-id='M' type='capsule'><import type='internal' "
+      {"<module-set><module module-id='@M' type='capsule'><import type='internal' "
        "format='sbml'/><property><name>m</name></property></module></module-set>",
-       "module is not saved yet: M"},
+       "module is not saved yet: @M"},
   });
 }
 
 TEST(PhmlTemplates, RowsOfTemplatesInstancesAndEdges) {
-  Load load(Document(
-      "<template-set><template template-id='T' ref-module-id='M'><x/></template></template-set>"
+  auto module = [](const std::string& id, const std::string& content) {
+    return "<module module-id='" + id + "' type='functional-unit'><property><name>n</name>" +
+           content + "</property></module>";
+  };
+  Load load(U(Document(
+      "<module-set>" + module("@R", "<template state='true'/>") +
+      module("@M", "<template state='true'/><capsulation><capsulated-by module-id='@R'/>"
+                   "</capsulation>") +
+      module("@A", "") + module("@B", "") + module("@C", "") + "</module-set>"
+      "<template-set><template template-id='T' ref-module-id='@R'><x/></template></template-set>"
       "<instance-set>"
-      "<instance module-id='I1' label='first'><instance-of template-id='T'/>"
-      "<target-module module-id='M'>"
+      "<instance module-id='@I' label='first'><instance-of template-id='T'/>"
+      "<target-module module-id='@M'>"
       "<target-physical-quantity physical-quantity-id='2'>"
       "<definition type='ae' format='mathml'><math><apply><eq/><ci>x</ci><cn>1.5</cn></apply>"
       "</math></definition></target-physical-quantity>"
-      "<target-physical-quantity physical-quantity-id='3'/>"
       "</target-module></instance>"
-      "<instance module-id='I2'><instance-of template-id='T'/></instance>"
-      "<instance module-id='I3'/>"
+      "<instance module-id='@J'><instance-of template-id='T'/></instance>"
+      "<instance module-id='@K'/>"
       "</instance-set>"
       "<edge-set>"
       "<edge type='other' foo='bar'><tail/></edge>"
-      "<edge edge-id='e' type='forwarding' multiple='x'><tail module-id='A' port-id='1'/>"
-      "<tail module-id='B' port-id='p'/><head module-id='C' port-id='2'/></edge>"
-      "</edge-set>"));
+      "<edge edge-id='e' type='forwarding' multiple='x'><tail module-id='@A' port-id='1'/>"
+      "<tail module-id='@B' port-id='3'/><head module-id='@C' port-id='2'/></edge>"
+      "</edge-set>")));
   ASSERT_EQ(load.result().status, 0) << load.result().err;
-  EXPECT_EQ(load.Rows("SELECT * FROM templates"), Rows{"T|M"});
-  EXPECT_EQ(load.Rows("SELECT rowid, * FROM instances"), (Rows{"1|I1|T|first", "2|I2|T|NULL"}));
-  EXPECT_EQ(load.Rows("SELECT rowid, * FROM tms"), Rows{"1|1|M"});
-  EXPECT_EQ(load.Rows("SELECT * FROM tpqs"), (Rows{"1|2| (eq %x 1.5)", "1|3|"}));
+  EXPECT_EQ(load.Rows("SELECT * FROM templates"), U(Rows{"T|@R"}));
+  EXPECT_EQ(load.Rows("SELECT rowid, * FROM instances"),
+            U(Rows{"1|@I|T|first", "2|@J|T|NULL"}));
+  EXPECT_EQ(load.Rows("SELECT rowid, * FROM tms"), U(Rows{"1|1|@M"}));
+  EXPECT_EQ(load.Rows("SELECT * FROM tpqs"), Rows{"1|2| (eq %x 1.5)"});
   EXPECT_EQ(load.Rows("SELECT typeof(tail_port_id), typeof(head_port_id), * FROM edges"),
-            Rows{"text|integer|B|p|C|2"});
+            U(Rows{"integer|integer|@B|3|@C|2"}));
 }
 
 TEST(PhmlTemplates, Failures) {

@@ -1,0 +1,189 @@
+// ostrel-impl, ostrel-extra and ostrel-iv on a model document with every kind of quantity,
+// module and child they tell apart, and on small documents that fail.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "database.h"
+#include "support/program.h"
+
+using testing_support::Result;
+using testing_support::Sandbox;
+
+namespace {
+
+const std::string kA = "aaaaaaaa-0000-4000-8000-000000000001";
+const std::string kOde = kA + " (eq (diff (bvar %time) %x) (times (minus %k) %x))\n";
+const std::string kStatic = kA + " (eq %k 0.5)\n";
+const std::string kCases =
+    kA + " (case-set (case (condition (lt %x 1)) (eq %y 1)) (case (eq %y %x)))\n";
+const std::string kEmptyMath = kA + "\n";
+const std::string kUntyped = "Not-A-UUID (eq %u 5)\n";
+
+TEST(Extractors, SelectedDefinitions) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"ostrel-impl", "model"}, kOde + kStatic + kCases + kEmptyMath + kUntyped},
+      {{"ostrel-impl", "-s", "model"}, kStatic + kEmptyMath + kUntyped},
+      {{"ostrel-impl", "-x", "--variable-parameter", "model"}, kOde + kCases + kUntyped},
+      {{"ostrel-impl", "--input", "model", "--state"}, kOde + kUntyped},
+      {{"ostrel-iv", "model"}, kA + " 1\nNot-A-UUID 5\n"},
+      {{"ostrel-extra", "model"}, kA + " (eq %x 0)\n" + kA + " (eq %x 2)\n"},
+      {{"ostrel-extra", "-a", "model"}, kA + " (eq %x 0)\n"},
+      {{"ostrel-extra", "--before", "model"}, kA + " (eq %x 2)\n"},
+  };
+  Sandbox box;
+  box.CopyFixture("prep/extract.phml", "extract.phml");
+  ASSERT_EQ(SaveModelFile(box.Path("model").c_str(), "extract.phml"), 1);
+  for (const Case& c : cases) {
+    std::vector<std::string> args(c.args.begin() + 1, c.args.end());
+    Result r = box.Run(c.args[0], args);
+    EXPECT_EQ(r.status, 0) << c.args[0] << " " << c.args[1] << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, c.out) << c.args[0] << " " << c.args[1];
+  }
+  // Without PATH the document comes from standard input.
+  Result r = box.Run("ostrel-iv", {}, box.Read("extract.phml"));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kA + " 1\nNot-A-UUID 5\n");
+}
+
+// A one-module document around the given physical quantities.
+std::string Module(const std::string& quantities) {
+  return "<insilico-model><module-set><module module-id=\"" + kA + "\">" + quantities +
+         "</module></module-set></insilico-model>";
+}
+
+std::string Impl(const std::string& children, const std::string& type = "state") {
+  return "<physical-quantity physical-quantity-id=\"1\" type=\"" + type +
+         "\"><implementation>" + children + "</implementation></physical-quantity>";
+}
+
+const char kDefinition[] =
+    "<definition type=\"ae\" format=\"mathml\"><math><apply><eq/><ci>a</ci><cn>1</cn></apply>"
+    "</math></definition>";
+
+TEST(Extractors, Failures) {
+  struct Case {
+    std::string program;
+    std::string document;
+    std::string err;
+    std::string out;  // what was printed before the failure
+  };
+  const std::string extra = "<extra-implementation order=\"after\">";
+  const Case cases[] = {
+      {"ostrel-impl", "<insilico-model><module-set><unit-set/></module-set></insilico-model>",
+       "unknown child of <module-set>: unit-set\n", ""},
+      {"ostrel-iv", "<insilico-model><module-set><module/></module-set></insilico-model>",
+       "missing module-id of <module>\n", ""},
+      {"ostrel-impl", Module("<physical-quantity physical-quantity-id=\"0\"/>"),
+       "invalid physical-quantity-id of <physical-quantity>: 0\n", ""},
+      {"ostrel-extra", Module("<physical-quantity physical-quantity-id=\"abc\"/>"),
+       "invalid physical-quantity-id of <physical-quantity>: abc\n", ""},
+      {"ostrel-iv", Module("<physical-quantity type=\"state\"/>"),
+       "missing physical-quantity-id of <physical-quantity>\n", ""},
+      {"ostrel-impl", Module(Impl("", "constant")), "unknown type fo <physical-quantity>: constant\n",
+       ""},
+      {"ostrel-impl", Module(Impl(std::string(kDefinition) + "<note/>")),
+       "unknown child element of <implementation>: note\n", kA + " (eq %a 1)\n"},
+      {"ostrel-extra", Module(Impl("<note/>")), "unknown child element of <implementation>: note\n",
+       ""},
+      {"ostrel-iv",
+       Module("<physical-quantity physical-quantity-id=\"1\"><initial-value><math/>"
+              "</initial-value></physical-quantity>"),
+       "unknown child element of <initial-value>: math\n", ""},
+      {"ostrel-extra", Module(Impl("<extra-implementation order=\"sideways\"/>")),
+       "unknown value of order: sideways\n", ""},
+      {"ostrel-extra", Module(Impl("<extra-implementation order=\"\"/>")),
+       "missing order of <extra-implementation>\n", ""},
+      {"ostrel-extra", Module(Impl("<extra-implementation/>")),
+       "missing order of <extra-implementation>\n", ""},
+      {"ostrel-extra", Module(Impl("<extra-implementation order=\"after\" when=\"now\"/>")),
+       "unknown attribute of <extra-implementation>: when\n", ""},
+      {"ostrel-extra", Module(Impl(extra + "<math/></extra-implementation>")),
+       "unknown child element of <extra-implementation>: math\n", ""},
+      // The failing definition's line stays as far as it was printed, without its newline.
+      {"ostrel-impl",
+       Module(Impl("<definition><math><apply><eq/><ci>a</ci></apply><cn>1</cn></math>"
+                   "</definition>")),
+       "two or more elements in <math>\n", kA + " (eq %a) 1"},
+  };
+  for (const Case& c : cases) {
+    Result r = testing_support::RunProgram(c.program, {}, {}, c.document);
+    EXPECT_EQ(r.status, 1) << c.document;
+    EXPECT_EQ(r.err, c.err) << c.document;
+    EXPECT_EQ(r.out, c.out) << c.document;
+  }
+}
+
+TEST(Extractors, SkipsWhatIsNotSelected) {
+  struct Case {
+    std::string program;
+    std::string document;
+  };
+  const Case cases[] = {
+      // -a skips an extra implementation of order before without complaint.
+      {"ostrel-extra -a", Module(Impl("<extra-implementation order=\"before\"><bogus/>"
+                                      "</extra-implementation>"))},
+      {"ostrel-impl -s", Module(Impl("<bogus/>", "state"))},
+      {"ostrel-iv", Module("<physical-quantity physical-quantity-id=\"1\" type=\"timeseries\">"
+                           "<initial-value><bogus/></initial-value></physical-quantity>")},
+      {"ostrel-impl", "<insilico-model><module-set/></insilico-model>"},
+      {"ostrel-impl", "<insilico-model/>"},
+  };
+  for (const Case& c : cases) {
+    std::string program = c.program.substr(0, c.program.find(' '));
+    std::vector<std::string> args;
+    if (program != c.program) args.push_back(c.program.substr(program.size() + 1));
+    Result r = testing_support::RunProgram(program, args, {}, c.document);
+    EXPECT_EQ(r.status, 0) << c.document << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST(Extractors, CommandLine) {
+  struct Case {
+    std::string program;
+    std::vector<std::string> args;
+    int status;
+    std::string usage;
+  };
+  const Case cases[] = {
+      {"ostrel-impl", {"-h"}, 0, "usage: ostrel-impl [OPTIONS] [PATH]\n"},
+      {"ostrel-impl", {"-q", "model"}, 1, "usage: ostrel-impl [OPTIONS] [PATH]\n"},
+      {"ostrel-extra", {"--help"}, 0, "usage: ostrel-extra [PATH]\n"},
+      {"ostrel-extra", {"-x"}, 1, "usage: ostrel-extra [PATH]\n"},
+      {"ostrel-iv", {"a", "b"}, 1, "usage: ostrel-iv [PATH]\n"},
+      {"ostrel-iv", {"-s"}, 1, "usage: ostrel-iv [PATH]\n"},
+  };
+  for (const Case& c : cases) {
+    Result r = testing_support::RunProgram(c.program, c.args);
+    EXPECT_EQ(r.status, c.status) << c.program << " " << c.args[0];
+    EXPECT_EQ(r.err.rfind(c.usage + "options:\n", 0), 0u) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  Result r = testing_support::RunProgram("ostrel-impl", {"-h"});
+  for (const char* text : {"Input file name", "Include PQs of type state",
+                           "Include PQs of type variable-parameter",
+                           "Include PQS of type static-parameter", "Show this message"}) {
+    EXPECT_NE(r.err.find(text), std::string::npos) << text;
+  }
+
+  Sandbox box;
+  ASSERT_EQ(SaveModelFile(box.Path("model").c_str(), "missing.phml"), 1);
+  r = box.Run("ostrel-impl", {"model"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("could not read the input\n"), std::string::npos) << r.err;
+  r = box.Run("ostrel-iv", {"nodb"});
+  EXPECT_EQ(r.status, 1);
+  // A malformed document ends with the XML reader's failure.
+  r = box.Run("ostrel-impl", {}, Module(kDefinition).substr(0, 60));
+  EXPECT_EQ(r.status, 1);
+}
+
+}  // namespace

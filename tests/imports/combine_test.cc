@@ -135,6 +135,8 @@ TEST(Combine, ReportsFailures) {
        1, std::string("name for ") + kInner + ":7 is not found\n", "-"},
       {"", {kInner, "modeldb", "name.txt", "value.txt", "no/such/dir", "ode.txt"}, kOdeModel,
        1, "failed to open output file: no/such/dir\n", ""},
+      {"", {kInner, "modeldb", "/dev/full", "value.txt", "function.txt", "ode.txt"},
+       kOdeModel, 1, "failed to write output file: /dev/full\n", ""},
       {"", CombineArgs("0f6a1c2e"), kOdeModel, 1, "invalid UUID: 0f6a1c2e\n", "-"},
       {"", CombineArgs(kBare), "c sbml:k 1\nc sbml:j $1\n", 1, "unexpeced input: $\n",
        std::string("[name.txt]\n") + kBare + " s 1 sbml:k\n[value.txt]\n" + kBare +

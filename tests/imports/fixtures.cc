@@ -28,9 +28,15 @@ void CreateModelDb(const std::string& db_file, const std::string& model_file,
   ASSERT_EQ(SaveModelFile(db_file.c_str(), model_file.c_str()), 1);
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(db_file.c_str(), &db), SQLITE_OK);
+  // One transaction, as the loader writes it, keeps the many small test databases quick.
+  EXPECT_EQ(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
   EXPECT_TRUE(db::CreateModelSchema(db));
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, rows.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+      << (error ? error : "") << "\n" << rows;
+  sqlite3_free(error);
+  EXPECT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
-  Exec(db_file, rows);
 }
 
 std::string StoredModelFile(const std::string& db_file) {

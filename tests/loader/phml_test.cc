@@ -224,6 +224,25 @@ TEST(PhmlLoad, IsmlDocumentWithPrefixes) {
   EXPECT_EQ(load.Rows("SELECT * FROM trees"), U(Rows{"@M|0"}));
 }
 
+// A database that already holds a table of the schema's name with other columns: the driver's
+// or the tree writer's statement cannot be prepared, and nothing of the load is committed.
+TEST(PhmlLoad, ForeignTableFailsToPrepare) {
+  for (const char* table : {"CREATE TABLE ncs (x)", "CREATE TABLE trees (x)"}) {
+    testing_support::Sandbox box;
+    box.Write("model.phml", Document("<module-set/>"));
+    ASSERT_EQ(SaveModelFile(box.Path("modeldb").c_str(), "model.phml"), 1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(box.Path("modeldb").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, table, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    testing_support::Result r = box.Run("ostrel-phml", {"modeldb"});
+    EXPECT_EQ(r.status, 1) << table;
+    EXPECT_EQ(r.err, "failed to prepare statement: 1\n") << table;
+    EXPECT_EQ(loader_test::Rows(box.Path("modeldb"), "SELECT count(*) FROM sqlite_master"),
+              Rows{"2"});
+  }
+}
+
 // Database failures while another connection holds a lock: creating the schema needs a write
 // lock, committing an exclusive one.
 TEST(PhmlLoad, LockedDatabaseFailsWithoutCommitting) {

@@ -4,12 +4,18 @@
 // walked once however many routes lead to it.
 #include "reach.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <deque>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <boost/uuid/uuid.hpp>
@@ -36,6 +42,21 @@ struct Node {
   bool operator==(const Node& o) const { return uuid_ == o.uuid_ && port_id_ == o.port_id_; }
 };
 
+struct UuidHash {
+  std::size_t operator()(const uuid& u) const {
+    std::uint64_t a, b;
+    std::memcpy(&a, u.data, 8);
+    std::memcpy(&b, u.data + 8, 8);
+    return static_cast<std::size_t>((a * 0x9E3779B97F4A7C15ull) ^ b);
+  }
+};
+
+struct NodeHash {
+  std::size_t operator()(const Node& n) const {
+    return UuidHash()(n.uuid_) * 31u + static_cast<std::size_t>(static_cast<unsigned>(n.port_id_));
+  }
+};
+
 struct Port {
   uuid module_id_;
   int port_id_;
@@ -46,15 +67,11 @@ struct Scope {
   uuid uuid_;
   uuid module_id_;  // space_id
   std::string label_;
-
-  bool operator<(const Scope& o) const {
-    return std::tie(module_id_, uuid_) < std::tie(o.module_id_, o.uuid_);
-  }
 };
 
 using InputPorts = std::multimap<uuid, Port>;
 using OutputPorts = std::map<Node, Port>;
-using Edges = std::multimap<Node, Node>;  // head -> tail, one entry per span
+using Edges = std::unordered_map<Node, std::vector<Node>, NodeHash>;  // head -> tails
 using NodeSet = std::set<Node>;
 
 struct InputPortHandler {
@@ -76,7 +93,7 @@ struct OutputPortHandler {
 struct SpanHandler {
   Edges* spans_;
   bool Handle(const uuid& tail, int tail_port, const uuid& head, int head_port) {
-    spans_->emplace(Node{head, head_port}, Node{tail, tail_port});
+    (*spans_)[Node{head, head_port}].push_back(Node{tail, tail_port});
     return true;
   }
 };
@@ -84,27 +101,42 @@ struct SpanHandler {
 class ScopeHandler {
  public:
   bool Handle(const uuid& id, const uuid& space_id, std::string label) {
-    auto inserted = scopes_.insert(Scope{id, space_id, std::move(label)});
-    if (!inserted.second) {
+    if (!keys_.insert(Key{space_id, id}).second) {
       std::cerr << "duplicate entry of scope: " << db::UuidText(id) << std::endl;
       return false;
     }
-    const Scope* scope = &*inserted.first;
-    mmap_.emplace(space_id, scope);
+    scopes_.push_back(Scope{id, space_id, std::move(label)});
+    const Scope* scope = &scopes_.back();
+    mmap_[space_id].push_back(scope);
     umap_.emplace(id, scope);
     return true;
   }
 
-  const std::multimap<uuid, const Scope*>& mmap() const { return mmap_; }
+  // The scopes of module in row order, or null.
+  const std::vector<const Scope*>* OfModule(const uuid& module) const {
+    auto it = mmap_.find(module);
+    return it == mmap_.end() ? nullptr : &it->second;
+  }
   const Scope* Find(const uuid& id) const {
     auto it = umap_.find(id);
     return it == umap_.end() ? nullptr : it->second;
   }
 
  private:
-  std::set<Scope> scopes_;
-  std::multimap<uuid, const Scope*> mmap_;  // by module, scopes in row order
-  std::map<uuid, const Scope*> umap_;       // by UUID, the first scope of each
+  struct Key {
+    uuid module_id_, uuid_;
+    bool operator==(const Key& o) const { return module_id_ == o.module_id_ && uuid_ == o.uuid_; }
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      return UuidHash()(k.module_id_) * 31u + UuidHash()(k.uuid_);
+    }
+  };
+
+  std::deque<Scope> scopes_;  // in row order
+  std::unordered_set<Key, KeyHash> keys_;  // (space_id, uuid) of every scope
+  std::unordered_map<uuid, std::vector<const Scope*>, UuidHash> mmap_;  // by module
+  std::unordered_map<uuid, const Scope*, UuidHash> umap_;  // by UUID, the first of each
 };
 
 // The terminal ports reached from each port walked so far. A port with one distinct tail
@@ -120,7 +152,7 @@ class Walker {
     auto known = done_.find(node);
     if (known != done_.end()) return known->second;
     std::vector<Frame> stack;
-    std::set<Node> path;
+    std::unordered_set<Node, NodeHash> path;
     Push(node, &stack, &path);
     while (!stack.empty()) {
       Frame& top = stack.back();
@@ -162,18 +194,21 @@ class Walker {
     std::size_t next = 0;
   };
 
-  void Push(const Node& node, std::vector<Frame>* stack, std::set<Node>* path) {
+  void Push(const Node& node, std::vector<Frame>* stack,
+            std::unordered_set<Node, NodeHash>* path) {
     Frame frame{node, {}, 0};
-    auto range = edges_.equal_range(node);
-    NodeSet tails;
-    for (auto it = range.first; it != range.second; ++it) tails.insert(it->second);
-    frame.tails.assign(tails.begin(), tails.end());
+    auto it = edges_.find(node);
+    if (it != edges_.end()) {
+      frame.tails = it->second;
+      std::sort(frame.tails.begin(), frame.tails.end());
+      frame.tails.erase(std::unique(frame.tails.begin(), frame.tails.end()), frame.tails.end());
+    }
     path->insert(node);
     stack->push_back(std::move(frame));
   }
 
   const Edges& edges_;
-  std::map<Node, std::shared_ptr<const NodeSet>> done_;
+  std::unordered_map<Node, std::shared_ptr<const NodeSet>, NodeHash> done_;
 };
 
 void ReportLost(const Node& terminal, const Scope& scope) {
@@ -222,9 +257,10 @@ bool Reach(sqlite3* db) {
   Walker walker(edges);
   for (const auto& input : inports) {
     const Port& port = input.second;
-    auto range = scopes.mmap().equal_range(input.first);
-    for (auto it = range.first; it != range.second; ++it) {
-      const Scope& scope = *it->second;
+    const std::vector<const Scope*>* occurrences = scopes.OfModule(input.first);
+    if (!occurrences) continue;  // a module without scopes contributes nothing
+    for (const Scope* occurrence : *occurrences) {
+      const Scope& scope = *occurrence;
       std::shared_ptr<const NodeSet> terminals = walker.Lookup(Node{scope.uuid_, port.port_id_});
       if (!terminals) return false;
       for (const Node& terminal : *terminals) {

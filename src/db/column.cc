@@ -1,6 +1,7 @@
 // UUID columns and the shared failure messages of the passes' statements.
 #include "db/column.h"
 
+#include <cstdint>
 #include <iostream>
 #include <stdexcept>
 
@@ -8,8 +9,36 @@
 
 namespace db {
 
+namespace {
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The common form, 36 characters with four dashes, read directly; false for anything else,
+// which the string generator then reads.
+bool ParsePlainUuid(const char* text, int size, boost::uuids::uuid* out) {
+  if (size != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
+    return false;
+  const char* p = text;
+  for (int i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) ++p;  // the dash, checked above
+    int high = HexValue(p[0]), low = HexValue(p[1]);
+    if (high < 0 || low < 0) return false;
+    out->data[i] = static_cast<std::uint8_t>(high << 4 | low);
+    p += 2;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ParseUuid(const char* text, int size, const boost::uuids::string_generator& gen,
                boost::uuids::uuid* out) {
+  if (text && ParsePlainUuid(text, size, out)) return true;
   if (text) {
     try {
       *out = gen(text, text + size);

@@ -1,0 +1,41 @@
+/* Scanner of ostrel-sort's assignment-list text. Blanks and carriage returns are skipped,
+   a line feed is a token, any other character that no rule accepts stops the program. */
+%option noyywrap nounput noinput
+
+%{
+#include <cstdlib>
+#include <cstring>
+
+#include "cas/scan.h"
+#include "cas/sexp.h"
+#include "ostrel-sort-parser.hh"
+%}
+
+HEX       [0-9a-f]
+DIGIT     [0-9]
+EXPONENT  [eE][+-]?{DIGIT}+
+
+%%
+
+" "+        ;
+\n          { return NEWLINE; }
+\r          ;
+"("         { return '('; }
+")"         { return ')'; }
+{HEX}{8}-{HEX}{4}-{HEX}{4}-{HEX}{4}-{HEX}{12} {
+              yylval.text = strdup(yytext);
+              return UUID36;
+            }
+[+-]?({DIGIT}*"."{DIGIT}+{EXPONENT}?|{DIGIT}+{EXPONENT}) {
+              yylval.sexp = new Sexp(std::strtod(yytext, nullptr));
+              return REAL;
+            }
+[+-]?{DIGIT}+ {
+              yylval.sexp = new Sexp(ScanInteger(yytext));
+              return INTEGER;
+            }
+[%@][A-Za-z_][A-Za-z0-9_#:]* { yylval.text = strdup(yytext); return ID; }
+"$"?[A-Za-z_][A-Za-z0-9_]* { yylval.text = strdup(yytext); return KEYWORD; }
+.           { FailUnexpectedInput(yytext); }
+
+%%

@@ -1,0 +1,413 @@
+// Building the ODE system of an SBML model on libSBML.
+//
+// Rate rules give ODEs. A species that is not constant, not a boundary condition and not
+// set by a rule, and that some reaction with a rate changes, gets the ODE of the sum of its
+// stoichiometries times the reactions' rates, times its conversion factor, divided by its
+// compartment's size unless it has only substance units or the compartment has no
+// dimensions; in a compartment that a rate rule grows, a concentration also loses
+// [S] * (dV/dt) / V. Assignment rules and the reactions' rates (their local parameters replaced by
+// their values) are the assigned variables; every other compartment, species, parameter and
+// species reference is a constant. Initial values come from initial assignments, then
+// assignment rules, then the declared sizes, amounts, concentrations and values.
+#include "sbml/ode_model.h"
+
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+#include <utility>
+
+#include "sbml/evaluate.h"
+
+namespace sbml {
+
+namespace {
+
+using ::ASTNode;
+
+constexpr double kUndefined = std::numeric_limits<double>::quiet_NaN();
+
+enum class Kind { kCompartment, kSpecies, kParameter, kSpeciesReference, kReaction };
+
+struct Symbol {
+  std::string id;
+  Kind kind;
+  const ::SBase* object;
+  Formula rate_rule;        // the rate rule's formula, expanded
+  Formula assignment_rule;  // the assignment rule's formula, expanded
+  Formula initial;          // the initial assignment's formula, expanded
+  Formula rate;             // a reaction: its kinetic law, expanded, locals put in
+  std::vector<Formula> terms;  // a species: the signed change of each reaction
+  enum { kUnvisited, kVisiting, kDone } state = kUnvisited;
+  double value = kUndefined;
+};
+
+}  // namespace
+
+class OdeModelBuilder {
+ public:
+  explicit OdeModelBuilder(const ::Model& model)
+      : model_(model), functions_(model), level_(model.getLevel()) {}
+
+  std::unique_ptr<OdeModel> Build();
+
+ private:
+  Symbol& Add(const std::string& id, Kind kind, const ::SBase* object, bool listed);
+  Symbol& Find(const std::string& id, const std::string& context);
+  Formula Prepare(const ASTNode& math) const;
+  void ReadRules();
+  void ReadInitialAssignments();
+  void ReadReactions();
+  Formula Stoichiometry(const ::SpeciesReference& reference);
+  bool IsConcentration(const ::Species& species);
+  Formula SpeciesRate(Symbol& symbol);
+  double Value(const std::string& id);
+  double DeclaredValue(Symbol& symbol);
+
+  const ::Model& model_;
+  FunctionTable functions_;
+  unsigned level_;
+  std::unordered_map<std::string, Symbol> symbols_;
+  std::vector<Symbol*> order_;          // the candidates for ODEs and constants
+  std::vector<Symbol*> rule_order_;     // the assignment rules' variables, in rule order
+  std::vector<Symbol*> reactions_;      // the reactions with a rate, in order
+  std::string evaluating_;              // whose initial value is being computed
+  // The rate rules of compartments, by id (the trees are owned by their symbols).
+  std::unordered_map<std::string, const ASTNode*> compartment_rates_;
+};
+
+Symbol& OdeModelBuilder::Add(const std::string& id, Kind kind, const ::SBase* object,
+                             bool listed) {
+  auto [it, fresh] = symbols_.try_emplace(id);
+  if (!fresh) throw Refusal("the id " + id + " is declared twice");
+  Symbol& symbol = it->second;
+  symbol.id = id;
+  symbol.kind = kind;
+  symbol.object = object;
+  if (listed) order_.push_back(&symbol);
+  return symbol;
+}
+
+Symbol& OdeModelBuilder::Find(const std::string& id, const std::string& context) {
+  auto it = symbols_.find(id);
+  if (it == symbols_.end()) throw Refusal(context + " names an unknown id: " + id);
+  return it->second;
+}
+
+Formula OdeModelBuilder::Prepare(const ASTNode& math) const {
+  Formula formula = functions_.Expand(math);
+  CheckExpressible(*formula);
+  return formula;
+}
+
+void OdeModelBuilder::ReadRules() {
+  for (unsigned i = 0; i < model_.getNumRules(); ++i) {
+    const ::Rule* rule = model_.getRule(i);
+    if (rule->isAlgebraic()) throw Refusal("not yet support algebraic rules");
+    if (!rule->isSetMath()) continue;  // a rule without math has no effect
+    Symbol& symbol = Find(rule->getVariable(), "a rule");
+    if (symbol.kind == Kind::kReaction) throw Refusal("a rule sets the reaction " + symbol.id);
+    if (symbol.rate_rule || symbol.assignment_rule) {
+      throw Refusal("two rules set " + symbol.id);
+    }
+    if (rule->isRate()) {
+      symbol.rate_rule = Prepare(*rule->getMath());
+    } else {
+      symbol.assignment_rule = Prepare(*rule->getMath());
+      rule_order_.push_back(&symbol);
+    }
+  }
+}
+
+void OdeModelBuilder::ReadInitialAssignments() {
+  for (unsigned i = 0; i < model_.getNumInitialAssignments(); ++i) {
+    const ::InitialAssignment* assignment = model_.getInitialAssignment(i);
+    if (!assignment->isSetMath()) continue;  // no math: the declared value stands
+    Symbol& symbol = Find(assignment->getSymbol(), "an initial assignment");
+    if (symbol.assignment_rule || symbol.kind == Kind::kReaction) {
+      throw Refusal("could not give " + symbol.id +
+                    " the initial value of its initial assignment: an assignment rule or "
+                    "reaction defines it");
+    }
+    symbol.initial = Prepare(*assignment->getMath());
+  }
+}
+
+bool OdeModelBuilder::IsConcentration(const ::Species& species) {
+  if (species.getHasOnlySubstanceUnits()) return false;
+  auto it = symbols_.find(species.getCompartment());
+  if (it == symbols_.end() || it->second.kind != Kind::kCompartment) {
+    throw Refusal("the species " + species.getId() + " names an unknown compartment: " +
+                  species.getCompartment());
+  }
+  auto* compartment = static_cast<const ::Compartment*>(it->second.object);
+  if (level_ >= 3) {
+    return !(compartment->isSetSpatialDimensions() &&
+             compartment->getSpatialDimensionsAsDouble() == 0);
+  }
+  return compartment->getSpatialDimensions() != 0;
+}
+
+Formula OdeModelBuilder::Stoichiometry(const ::SpeciesReference& reference) {
+  if (level_ < 3 && reference.isSetStoichiometryMath() &&
+      reference.getStoichiometryMath()->isSetMath()) {
+    return Prepare(*reference.getStoichiometryMath()->getMath());
+  }
+  if (level_ >= 3 && reference.isSetId()) {
+    const Symbol& symbol = symbols_.at(reference.getId());
+    if (symbol.rate_rule || symbol.assignment_rule || symbol.initial) {
+      return MakeName(reference.getId());
+    }
+  }
+  double value = reference.getStoichiometry();
+  if (level_ < 3 && reference.getDenominator() != 1) value /= reference.getDenominator();
+  return MakeNumber(value);
+}
+
+void OdeModelBuilder::ReadReactions() {
+  for (unsigned i = 0; i < model_.getNumReactions(); ++i) {
+    const ::Reaction* reaction = model_.getReaction(i);
+    if (reaction->isSetFast() && reaction->getFast()) {
+      throw Refusal("not yet support fast reactions");
+    }
+    Symbol& symbol = symbols_.at(reaction->getId());
+    const ::KineticLaw* law = reaction->getKineticLaw();
+    if (law == nullptr || !law->isSetMath()) continue;  // no rate: it changes nothing
+    std::map<std::string, double> locals;
+    if (level_ >= 3) {
+      for (unsigned k = 0; k < law->getNumLocalParameters(); ++k) {
+        const ::LocalParameter* p = law->getLocalParameter(k);
+        locals[p->getId()] = p->isSetValue() ? p->getValue() : kUndefined;
+      }
+    } else {
+      for (unsigned k = 0; k < law->getNumParameters(); ++k) {
+        const ::Parameter* p = law->getParameter(k);
+        locals[p->getId()] = p->isSetValue() ? p->getValue() : kUndefined;
+      }
+    }
+    symbol.rate = Prepare(*WithNumbers(Formula(law->getMath()->deepCopy()), locals));
+    reactions_.push_back(&symbol);
+    for (int side = 0; side < 2; ++side) {
+      const ::ListOfSpeciesReferences* list =
+          side == 0 ? reaction->getListOfReactants() : reaction->getListOfProducts();
+      for (unsigned k = 0; k < list->size(); ++k) {
+        auto* reference = static_cast<const ::SpeciesReference*>(list->get(k));
+        Symbol& species = Find(reference->getSpecies(), "the reaction " + reaction->getId());
+        if (species.kind != Kind::kSpecies) {
+          throw Refusal("the reaction " + reaction->getId() + " names no species: " +
+                        reference->getSpecies());
+        }
+        Formula change = Stoichiometry(*reference);
+        if (change->isNumber() && change->getReal() == 1) {
+          change = MakeName(reaction->getId());
+        } else {
+          std::vector<Formula> factors;
+          factors.push_back(std::move(change));
+          factors.push_back(MakeName(reaction->getId()));
+          change = MakeOperation(::AST_TIMES, std::move(factors));
+        }
+        if (side == 0) {
+          std::vector<Formula> operand;
+          operand.push_back(std::move(change));
+          change = MakeOperation(::AST_MINUS, std::move(operand));
+        }
+        species.terms.push_back(std::move(change));
+      }
+    }
+  }
+}
+
+Formula OdeModelBuilder::SpeciesRate(Symbol& symbol) {
+  auto* species = static_cast<const ::Species*>(symbol.object);
+  Formula rate = symbol.terms.empty()      ? MakeNumber(0)
+                 : symbol.terms.size() == 1 ? std::move(symbol.terms[0])
+                                            : MakeOperation(::AST_PLUS, std::move(symbol.terms));
+  symbol.terms.clear();
+  std::string factor;
+  if (level_ >= 3) {
+    if (species->isSetConversionFactor()) {
+      factor = species->getConversionFactor();
+    } else if (model_.isSetConversionFactor()) {
+      factor = model_.getConversionFactor();
+    }
+  }
+  if (!factor.empty()) {
+    std::vector<Formula> factors;
+    factors.push_back(MakeName(factor));
+    factors.push_back(std::move(rate));
+    rate = MakeOperation(::AST_TIMES, std::move(factors));
+  }
+  if (IsConcentration(*species)) {
+    const std::string& compartment = species->getCompartment();
+    std::vector<Formula> quotient;
+    quotient.push_back(std::move(rate));
+    quotient.push_back(MakeName(compartment));
+    rate = MakeOperation(::AST_DIVIDE, std::move(quotient));
+    auto growth = compartment_rates_.find(compartment);
+    if (growth != compartment_rates_.end()) {
+      // The amount changes by the reactions alone, so a growing compartment dilutes the
+      // concentration: d[S]/dt = rate / V - [S] * (dV/dt) / V.
+      std::vector<Formula> relative;
+      relative.push_back(Formula(growth->second->deepCopy()));
+      relative.push_back(MakeName(compartment));
+      std::vector<Formula> dilution;
+      dilution.push_back(MakeName(symbol.id));
+      dilution.push_back(MakeOperation(::AST_DIVIDE, std::move(relative)));
+      std::vector<Formula> difference;
+      difference.push_back(std::move(rate));
+      difference.push_back(MakeOperation(::AST_TIMES, std::move(dilution)));
+      rate = MakeOperation(::AST_MINUS, std::move(difference));
+    }
+  }
+  return rate;
+}
+
+double OdeModelBuilder::DeclaredValue(Symbol& symbol) {
+  switch (symbol.kind) {
+    case Kind::kCompartment: {
+      auto* compartment = static_cast<const ::Compartment*>(symbol.object);
+      if (compartment->isSetSize()) return compartment->getSize();
+      // A compartment without dimensions has no size; 1 keeps its id usable as a number.
+      bool dimensionless = level_ >= 3 ? compartment->isSetSpatialDimensions() &&
+                                             compartment->getSpatialDimensionsAsDouble() == 0
+                                       : compartment->getSpatialDimensions() == 0;
+      return dimensionless ? 1 : kUndefined;
+    }
+    case Kind::kParameter: {
+      auto* parameter = static_cast<const ::Parameter*>(symbol.object);
+      return parameter->isSetValue() ? parameter->getValue() : kUndefined;
+    }
+    case Kind::kSpeciesReference: {
+      auto* reference = static_cast<const ::SpeciesReference*>(symbol.object);
+      return reference->isSetStoichiometry() ? reference->getStoichiometry() : kUndefined;
+    }
+    case Kind::kReaction:
+      return symbol.rate ? Evaluate(*symbol.rate, [this](const std::string& id) {
+        return Value(id);
+      })
+                         : kUndefined;
+    case Kind::kSpecies: {
+      auto* species = static_cast<const ::Species*>(symbol.object);
+      bool concentration = IsConcentration(*species);
+      if (species->isSetInitialConcentration()) {
+        double c = species->getInitialConcentration();
+        return concentration ? c : c * Value(species->getCompartment());
+      }
+      if (species->isSetInitialAmount()) {
+        double a = species->getInitialAmount();
+        return concentration ? a / Value(species->getCompartment()) : a;
+      }
+      return kUndefined;
+    }
+  }
+  return kUndefined;
+}
+
+double OdeModelBuilder::Value(const std::string& id) {
+  auto it = symbols_.find(id);
+  if (it == symbols_.end()) {
+    throw Refusal("could not compute the initial value of " + evaluating_ +
+                  ": unknown id " + id);
+  }
+  Symbol& symbol = it->second;
+  if (symbol.state == Symbol::kDone) return symbol.value;
+  if (symbol.state == Symbol::kVisiting) {
+    throw Refusal("could not compute the initial value of " + evaluating_ +
+                  ": it depends on itself through " + id);
+  }
+  symbol.state = Symbol::kVisiting;
+  auto lookup = [this](const std::string& name) { return Value(name); };
+  if (symbol.initial) {
+    symbol.value = Evaluate(*symbol.initial, lookup);
+  } else if (symbol.assignment_rule) {
+    symbol.value = Evaluate(*symbol.assignment_rule, lookup);
+  } else {
+    symbol.value = DeclaredValue(symbol);
+  }
+  symbol.state = Symbol::kDone;
+  return symbol.value;
+}
+
+std::unique_ptr<OdeModel> OdeModelBuilder::Build() {
+  if (model_.getNumEvents() > 0) throw Refusal("not yet support events");
+  for (unsigned i = 0; i < model_.getNumCompartments(); ++i) {
+    const ::Compartment* c = model_.getCompartment(i);
+    Add(c->getId(), Kind::kCompartment, c, true);
+  }
+  for (unsigned i = 0; i < model_.getNumSpecies(); ++i) {
+    const ::Species* s = model_.getSpecies(i);
+    Add(s->getId(), Kind::kSpecies, s, true);
+  }
+  for (unsigned i = 0; i < model_.getNumParameters(); ++i) {
+    const ::Parameter* p = model_.getParameter(i);
+    Add(p->getId(), Kind::kParameter, p, true);
+  }
+  for (unsigned i = 0; i < model_.getNumReactions(); ++i) {
+    const ::Reaction* r = model_.getReaction(i);
+    Add(r->getId(), Kind::kReaction, r, false);
+    if (level_ < 3) continue;  // species references are named in formulas from level 3 on
+    for (int side = 0; side < 2; ++side) {
+      const ::ListOfSpeciesReferences* list =
+          side == 0 ? r->getListOfReactants() : r->getListOfProducts();
+      for (unsigned k = 0; k < list->size(); ++k) {
+        const ::SBase* reference = list->get(k);
+        if (reference->isSetId()) Add(reference->getId(), Kind::kSpeciesReference, reference, true);
+      }
+    }
+  }
+  ReadRules();
+  ReadInitialAssignments();
+  ReadReactions();
+
+  for (Symbol* symbol : order_) {
+    if (symbol->kind == Kind::kCompartment && symbol->rate_rule) {
+      compartment_rates_[symbol->id] = symbol->rate_rule.get();
+    }
+  }
+  auto model = std::make_unique<OdeModel>();
+  for (Symbol* symbol : order_) {
+    if (symbol->assignment_rule) continue;
+    evaluating_ = symbol->id;
+    double value = Value(symbol->id);
+    if (symbol->rate_rule) {
+      model->odes_.push_back({symbol->id, value, std::move(symbol->rate_rule)});
+      continue;
+    }
+    if (symbol->kind == Kind::kSpecies) {
+      auto* species = static_cast<const ::Species*>(symbol->object);
+      bool diluted = compartment_rates_.count(species->getCompartment()) > 0 &&
+                     IsConcentration(*species);
+      if (!species->getConstant() && !species->getBoundaryCondition() &&
+          (!symbol->terms.empty() || diluted)) {
+        model->odes_.push_back({symbol->id, value, SpeciesRate(*symbol)});
+        continue;
+      }
+    }
+    model->constants_.push_back({symbol->id, value});
+  }
+  for (Symbol* symbol : rule_order_) {
+    model->assignments_.push_back({symbol->id, std::move(symbol->assignment_rule)});
+  }
+  for (Symbol* symbol : reactions_) {
+    model->assignments_.push_back({symbol->id, std::move(symbol->rate)});
+  }
+  return model;
+}
+
+std::unique_ptr<OdeModel> OdeModel::CreateFromFile(const std::string& path, std::string* error) {
+  ::SBMLReader reader;
+  std::unique_ptr<::SBMLDocument> document(reader.readSBMLFromFile(path));
+  if (!document || document->getModel() == nullptr ||
+      document->getNumErrors(::LIBSBML_SEV_ERROR) > 0 ||
+      document->getNumErrors(::LIBSBML_SEV_FATAL) > 0) {
+    *error = "could not create ODE model: " + path;
+    return nullptr;
+  }
+  try {
+    return OdeModelBuilder(*document->getModel()).Build();
+  } catch (const Refusal& refusal) {
+    *error = refusal.what();
+    return nullptr;
+  }
+}
+
+}  // namespace sbml

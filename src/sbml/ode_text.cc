@@ -1,0 +1,97 @@
+// ODE-model text records and the four files written from them.
+#include "sbml/ode_text.h"
+
+#include <cstdlib>
+
+namespace sbml {
+
+const char kNilUuid[] = "00000000-0000-0000-0000-000000000000";
+
+namespace {
+
+// The end of the name that starts at position 2: the first blank at position 3 or later.
+std::string::size_type NameEnd(const std::string& line) {
+  return line.size() > 3 ? line.find(' ', 3) : std::string::npos;
+}
+
+double ToDouble(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+}  // namespace
+
+std::unique_ptr<Ode> Ode::Parse(const std::string& line) {
+  auto name_end = NameEnd(line);
+  if (name_end == std::string::npos) return nullptr;
+  auto value_end = line.find(' ', name_end + 1);
+  if (value_end == std::string::npos) return nullptr;
+  return std::make_unique<Ode>(line.substr(2, name_end - 2),
+                               ToDouble(line.substr(name_end + 1, value_end - name_end - 1)),
+                               line.substr(value_end + 1));
+}
+
+std::unique_ptr<Assignment> Assignment::Parse(const std::string& line) {
+  auto name_end = NameEnd(line);
+  if (name_end == std::string::npos) return nullptr;
+  return std::make_unique<Assignment>(line.substr(2, name_end - 2), line.substr(name_end + 1));
+}
+
+std::unique_ptr<Compartment> Compartment::Parse(const std::string& line) {
+  auto name_end = NameEnd(line);
+  if (name_end == std::string::npos) return nullptr;
+  return std::make_unique<Compartment>(line.substr(2, name_end - 2),
+                                       ToDouble(line.substr(name_end + 1)));
+}
+
+bool Loader::Load(OdeVector* ov, AssignmentVector* av, CompartmentVector* cv,
+                  std::string* bad_line) {
+  std::string line;
+  while (std::getline(ifs_, line)) {
+    bool parsed = false;
+    if (line.size() >= 2) {
+      switch (line[0]) {
+        case 'o':
+          if (auto ode = Ode::Parse(line)) {
+            ov->push_back(std::move(ode));
+            parsed = true;
+          }
+          break;
+        case 'a':
+          if (auto assignment = Assignment::Parse(line)) {
+            av->push_back(std::move(assignment));
+            parsed = true;
+          }
+          break;
+        case 'c':
+          if (auto compartment = Compartment::Parse(line)) {
+            cv->push_back(std::move(compartment));
+            parsed = true;
+          }
+          break;
+        default:
+          break;
+      }
+    }
+    if (!parsed) {
+      *bad_line = line;
+      return false;
+    }
+  }
+  return true;
+}
+
+void ValueWriter::Write(const Ode& ode) {
+  ofs_ << kNilUuid << " (eq %" << ode.name() << ' ' << ode.value() << ")\n";
+}
+
+void ValueWriter::Write(const Compartment& compartment) {
+  ofs_ << kNilUuid << " (eq %" << compartment.name() << ' ' << compartment.value() << ")\n";
+}
+
+void FunctionWriter::Write(const Assignment& assignment) {
+  ofs_ << kNilUuid << " (eq %" << assignment.name() << ' ' << assignment.rhs() << ")\n";
+}
+
+void OdeWriter::Write(const Ode& ode) {
+  ofs_ << kNilUuid << " (eq (diff (bvar %time) %" << ode.name() << ") " << ode.rhs() << ")\n";
+}
+
+}  // namespace sbml

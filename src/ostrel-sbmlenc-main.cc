@@ -22,11 +22,6 @@ void CheckClose(W* writer, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (IsHelpArgument(argv[i])) {
-      OptionsTable(" INPUT NAME VALUE FUNCTION ODE").ExitWithUsage(argv[0], 0);
-    }
-  }
   OptionsTable table(" INPUT NAME VALUE FUNCTION ODE");
   const char* const kNames[] = {"input", "name", "value", "function", "ode"};
   table.options().add_options()
@@ -36,6 +31,10 @@ int main(int argc, char** argv) {
       ("function", po::value<std::string>(), "Output function file")
       ("ode", po::value<std::string>(), "Output ODE file");
   for (const char* name : kNames) table.positional().add(name, 1);
+  // Help wins over whatever else the command line holds.
+  for (int i = 1; i < argc; ++i) {
+    if (IsHelpArgument(argv[i])) table.ExitWithUsage(argv[0], 0);
+  }
   po::variables_map vm;
   if (!table.Parse(argc, argv, &vm)) table.ExitWithUsage(argv[0], 1);
   for (const char* name : kNames) {

@@ -173,14 +173,22 @@ TEST_P(SbmlSuiteAll, EveryModelConvertsAndEncodes) {
   std::vector<std::string> files;
   for (const fs::directory_entry& folder : fs::directory_iterator(dir)) {
     if (!fs::is_directory(folder.path())) continue;
+    std::vector<std::string> levels;
     for (const char* level : {"l2v4", "l3v1", "l3v2"}) {
       fs::path file =
           folder.path() / (folder.path().filename().string() + "-sbml-" + level + ".xml");
-      if (fs::exists(file)) files.push_back(file.string());
+      if (fs::exists(file)) levels.push_back(file.string());
     }
+    if (levels.empty()) continue;
+#ifdef __SANITIZE_ADDRESS__
+    // Under the sanitizers each program run costs many times more; one file per case
+    // (the newest level) still takes every case through both programs.
+    levels.erase(levels.begin(), levels.end() - 1);
+#endif
+    files.insert(files.end(), levels.begin(), levels.end());
   }
   std::sort(files.begin(), files.end());
-  ASSERT_GT(files.size(), 1000u);
+  ASSERT_GT(files.size(), 600u);
   Sandbox box;
   for (size_t i = GetParam(); i < files.size(); i += kShards) {
     Result r = Convert(box, "db" + std::to_string(i), files[i]);

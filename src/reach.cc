@@ -140,76 +140,74 @@ class ScopeHandler {
 };
 
 // The terminal ports reached from each port walked so far. A port with one distinct tail
-// shares that tail's set.
+// shares that tail's set. The memo also marks the ports on the current path: their entry is
+// there but still empty.
 class Walker {
  public:
+  // edges must hold every list of tails sorted and without repeats.
   explicit Walker(const Edges& edges) : edges_(edges) {}
 
   // The terminal nodes that the walk reaches from node: the ports that no span feeds. Null
   // after "cycle of spans through <uuid>:<port>" when the walk comes back to a port on its
   // current path.
   std::shared_ptr<const NodeSet> Lookup(const Node& node) {
-    auto known = done_.find(node);
-    if (known != done_.end()) return known->second;
-    std::vector<Frame> stack;
-    std::unordered_set<Node, NodeHash> path;
-    Push(node, &stack, &path);
-    while (!stack.empty()) {
-      Frame& top = stack.back();
-      if (top.next < top.tails.size()) {
-        const Node tail = top.tails[top.next++];
-        if (done_.count(tail)) continue;
-        if (path.count(tail)) {
+    auto known = memo_.find(node);
+    if (known != memo_.end()) return known->second;
+    stack_.clear();
+    Push(node);
+    while (!stack_.empty()) {
+      Frame& top = stack_.back();
+      if (top.next < top.tails->size()) {
+        const Node tail = (*top.tails)[top.next++];
+        auto it = memo_.find(tail);
+        if (it == memo_.end()) {
+          Push(tail);
+        } else if (!it->second) {
           std::cerr << "cycle of spans through " << db::UuidText(tail.uuid_) << ':'
                     << tail.port_id_ << std::endl;
           return nullptr;
         }
-        Push(tail, &stack, &path);
         continue;
       }
       std::shared_ptr<const NodeSet> result;
-      if (top.tails.empty()) {
+      if (top.tails->empty()) {
         result = std::make_shared<const NodeSet>(NodeSet{top.node});
-      } else if (top.tails.size() == 1) {
-        result = done_[top.tails[0]];
+      } else if (top.tails->size() == 1) {
+        result = memo_[top.tails->front()];
       } else {
         auto merged = std::make_shared<NodeSet>();
-        for (const Node& tail : top.tails) {
-          const NodeSet& part = *done_[tail];
+        for (const Node& tail : *top.tails) {
+          const NodeSet& part = *memo_[tail];
           merged->insert(part.begin(), part.end());
         }
         result = std::move(merged);
       }
-      done_.emplace(top.node, result);
-      path.erase(top.node);
-      stack.pop_back();
+      memo_[top.node] = std::move(result);
+      stack_.pop_back();
     }
-    return done_[node];
+    return memo_[node];
   }
 
  private:
   struct Frame {
     Node node;
-    std::vector<Node> tails;  // distinct, in Node order
-    std::size_t next = 0;
+    const std::vector<Node>* tails;  // distinct, in Node order
+    std::size_t next;
   };
 
-  void Push(const Node& node, std::vector<Frame>* stack,
-            std::unordered_set<Node, NodeHash>* path) {
-    Frame frame{node, {}, 0};
+  void Push(const Node& node) {
     auto it = edges_.find(node);
-    if (it != edges_.end()) {
-      frame.tails = it->second;
-      std::sort(frame.tails.begin(), frame.tails.end());
-      frame.tails.erase(std::unique(frame.tails.begin(), frame.tails.end()), frame.tails.end());
-    }
-    path->insert(node);
-    stack->push_back(std::move(frame));
+    memo_.emplace(node, nullptr);  // on the path
+    stack_.push_back(Frame{node, it == edges_.end() ? &kNoTails : &it->second, 0});
   }
 
+  static const std::vector<Node> kNoTails;
   const Edges& edges_;
-  std::unordered_map<Node, std::shared_ptr<const NodeSet>, NodeHash> done_;
+  std::unordered_map<Node, std::shared_ptr<const NodeSet>, NodeHash> memo_;
+  std::vector<Frame> stack_;
 };
+
+const std::vector<Node> Walker::kNoTails;
 
 void ReportLost(const Node& terminal, const Scope& scope) {
   std::cerr << "lost without corresponding edge or output-port\n"
@@ -252,6 +250,11 @@ bool Reach(sqlite3* db) {
   }
   Edges edges;
   if (!LoadEdges(db, &edges)) return false;
+  for (auto& entry : edges) {  // several spans between the same two ports are one
+    std::vector<Node>& tails = entry.second;
+    std::sort(tails.begin(), tails.end());
+    tails.erase(std::unique(tails.begin(), tails.end()), tails.end());
+  }
 
   db::ReachDriver driver(db);
   Walker walker(edges);

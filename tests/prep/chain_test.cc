@@ -1,13 +1,13 @@
 // A two-module PHML model with an ODE, algebraic equations, a conditional and a time-series
 // reference, loaded by ostrel-phml and prepared by this subsystem's programs as the load
-// makefile runs them; the statement texts then pass through the equation compiler's
-// transformers.
+// makefile runs them; the statement texts are then compiled into bytecode.
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bc/bcdump.h"
 #include "bc/pack.h"
 #include "database.h"
 #include "isdf/writer.h"
@@ -40,7 +40,17 @@ class Chain : public testing::Test {
     ASSERT_EQ(SaveModelFile(box_.Path("model").c_str(), box_.Path("chain.phml").c_str()), 1);
   }
 
-  // Runs a step; its standard output becomes the file out when one is named.
+  // The dump's lines other than the codes: header, sections and blocks.
+std::string Outline(const std::string& bytecode) {
+  std::istringstream dump(testing_support::DumpBytecode(bytecode));
+  std::string line, outline;
+  while (std::getline(dump, line)) {
+    if (line.rfind("Code ", 0) != 0) outline += line + "\n";
+  }
+  return outline;
+}
+
+// Runs a step; its standard output becomes the file out when one is named.
   std::string Step(const std::string& program, const std::vector<std::string>& args,
                    const std::string& out = "", const std::string& in = "") {
     Result r = box_.Run(program, args, in.empty() ? "" : box_.Read(in));
@@ -53,7 +63,7 @@ class Chain : public testing::Test {
   Sandbox box_;
 };
 
-TEST_F(Chain, ModelToStatementTexts) {
+TEST_F(Chain, ModelToBytecode) {
   EXPECT_EQ(Step("ostrel-file", {"model"}), "phml\n");
   Step("ostrel-concat", {"model", "modeldb"});
   Step("ostrel-phml", {"modeldb"});
@@ -100,6 +110,32 @@ TEST_F(Chain, ModelToStatementTexts) {
   EXPECT_EQ(after, "1\n" + kCell + " %w#0 0\n");
   EXPECT_NE(rk4.find(kSource + " %drive#0 ($At 0 1 (plus %time @dt))\n"), std::string::npos)
       << rk4;
+
+  // Sorted, turned into three-address code and assembled.
+  for (const char* list : {"const", "rk4", "after"}) {
+    std::string name = list;
+    Step("ostrel-sort", {}, name + "-sort.txt", name + ".txt");
+    Step("ostrel-tac", {}, name + "-tac.txt", name + "-sort.txt");
+    Step("ostrel-bcc", {}, name + "-bc", name + "-tac.txt");
+  }
+  EXPECT_EQ(testing_support::DumpBytecode(box_.Read("after-bc")),
+            "Header nol: 1 nos: 1\n"
+            "SectionHeader id: " + kCell + " nob: 1\n"
+            "BlockHeader name: \"%w#0\" nod: 1 noc: 2\n"
+            "Code 0 type: kLoadi loadi { a: 0 v: 0 }\n"
+            "Code 1 type: kStore store { v: \"%w#0\" a: 0 }\n");
+  EXPECT_EQ(Outline(box_.Read("const-bc")),
+            "Header nol: 1 nos: 2\n"
+            "SectionHeader id: " + kSource + " nob: 2\n"
+            "SectionHeader id: " + kCell + " nob: 3\n"
+            "BlockHeader name: \"%drive#0\" nod: 2 noc: 3\n"
+            "BlockHeader name: \"%gain#0\" nod: 6 noc: 11\n"
+            "BlockHeader name: \"%k#0\" nod: 1 noc: 2\n"
+            "BlockHeader name: \"%V#0\" nod: 1 noc: 2\n"
+            "BlockHeader name: \"%w#0\" nod: 5 noc: 6\n");
+  std::string main_outline = Outline(box_.Read("rk4-bc"));
+  EXPECT_EQ(main_outline.substr(0, main_outline.find('\n') + 1), "Header nol: 8 nos: 2\n");
+  EXPECT_EQ(main_outline.find("error"), std::string::npos) << main_outline;
 }
 
 }  // namespace

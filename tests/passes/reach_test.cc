@@ -104,6 +104,21 @@ TEST_F(ReachTest, LayeredFanInIsWalkedOncePerPort) {
   EXPECT_EQ(Reaches(), (Rows{Row(100, 3, 100 + kLayers, 5), Row(100, 4, 100 + kLayers, 5)}));
 }
 
+// A chain of 100000 spans, each scope's port 1 fed by the one before: no recursion to run
+// out of stack.
+TEST_F(ReachTest, LongChainEndsAtItsSource) {
+  Module(1);
+  Port(1, 1, "out", "3");
+  Input(1, 2, 1);
+  db_.Exec("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 100000) "
+           "INSERT INTO spans SELECT printf('00000000-0000-4000-8000-%012x', i - 1), 1, "
+           "printf('00000000-0000-4000-8000-%012x', i), 1 FROM c");
+  Scope(100000, 1);
+  Scope(0, 1);
+  ASSERT_TRUE(Reach(db_.get()));
+  EXPECT_EQ(Reaches(), (Rows{Row(0, 3, 100000, 2), Row(0, 3, 0, 2)}));
+}
+
 TEST_F(ReachTest, CycleOfSpansFails) {
   Module(1);
   Input(1, 2, 1);

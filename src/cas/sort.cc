@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <queue>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -23,20 +24,32 @@ void DeleteTree(Sexp* tree) {
   }
 }
 
-void CollectDependencies(const std::string& name, const Sexp* sexp,
-                         const std::set<std::string>& names,
-                         std::set<std::string>* dependencies) {
+namespace {
+
+// Calls visit(text) for every symbol of sexp that CollectDependencies looks at: the
+// expression itself when it is a symbol, and the elements after the operator of every
+// list, at any depth.
+template <class F>
+void ForEachOperandSymbol(const Sexp* sexp, const F& visit) {
   if (sexp->IsSymbol()) {
-    const char* s = sexp->s();
-    if (name != s) {
-      auto it = names.find(s);
-      if (it != names.end()) dependencies->insert(*it);
-    }
+    visit(sexp->s());
     return;
   }
   if (!sexp->IsCons()) return;
   for (const Sexp* p = sexp->GetCdr(); p && p->IsCons(); p = p->GetCdr())
-    CollectDependencies(name, p->GetCar(), names, dependencies);
+    ForEachOperandSymbol(p->GetCar(), visit);
+}
+
+}  // namespace
+
+void CollectDependencies(const std::string& name, const Sexp* sexp,
+                         const std::set<std::string>& names,
+                         std::set<std::string>* dependencies) {
+  ForEachOperandSymbol(sexp, [&](const char* s) {
+    if (name == s) return;
+    auto it = names.find(s);
+    if (it != names.end()) dependencies->insert(*it);
+  });
 }
 
 void Line::Print() const {
@@ -56,40 +69,47 @@ void Line::Print() const {
 // dependency it waits for.
 bool LineVector::CalculateLevels(int* levels) const {
   const size_t n = lines_.size();
-  std::set<std::string> names;
-  for (const Line& line : lines_) names.insert(line.name());
-  std::unordered_map<std::string, size_t> name_index;
-  std::vector<const std::string*> name_text;
-  for (const std::string& name : names) {
-    name_index.emplace(name, name_text.size());
-    name_text.push_back(&name);
+  // Names are numbered in order of first appearance; the texts stay in the lines.
+  std::unordered_map<std::string_view, size_t> name_index;
+  name_index.reserve(n);
+  std::vector<std::string_view> name_text;
+  std::vector<size_t> own(n);  // each line's id, as a name number
+  for (size_t i = 0; i < n; ++i) {
+    auto inserted = name_index.emplace(lines_[i].name(), name_text.size());
+    if (inserted.second) name_text.push_back(lines_[i].name());
+    own[i] = inserted.first->second;
   }
+  const size_t names = name_text.size();
 
-  std::vector<size_t> own(n);                       // each line's id, as a name index
-  std::vector<size_t> waiting(n);                   // its dependencies not yet solved
+  std::vector<size_t> waiting(n);                   // dependencies not yet solved
   std::vector<int> earliest(n, 1);                  // the earliest pass they allow
-  std::vector<std::vector<size_t>> readers(names.size());  // lines depending on a name
+  std::vector<std::vector<size_t>> readers(names);  // the lines depending on a name
   using Moment = std::pair<int, size_t>;            // (level, line index)
   std::priority_queue<Moment, std::vector<Moment>, std::greater<Moment>> ready;
+  std::vector<size_t> dependencies;
   for (size_t i = 0; i < n; ++i) {
     levels[i] = -1;
-    own[i] = name_index[lines_[i].name()];
-    std::set<std::string> dependencies;
-    lines_[i].CollectDependencies(names, &dependencies);
+    dependencies.clear();
+    ForEachOperandSymbol(lines_[i].sexp(), [&](const char* s) {
+      auto it = name_index.find(std::string_view(s));
+      if (it != name_index.end() && it->second != own[i]) dependencies.push_back(it->second);
+    });
+    std::sort(dependencies.begin(), dependencies.end());
+    dependencies.erase(std::unique(dependencies.begin(), dependencies.end()),
+                       dependencies.end());
     waiting[i] = dependencies.size();
-    for (const std::string& d : dependencies) readers[name_index[d]].push_back(i);
+    for (size_t d : dependencies) readers[d].push_back(i);
     if (dependencies.empty()) ready.push(Moment(0, i));
   }
 
-  std::vector<int> solved_level(names.size(), -1);
+  std::vector<int> solved_level(names, -1);
   size_t solved = 0;
   int last_level = 0;
   std::vector<int> settled(n, -1);
   while (!ready.empty()) {
-    Moment m = ready.top();
+    const int level = ready.top().first;
+    const size_t k = ready.top().second;
     ready.pop();
-    const int level = m.first;
-    const size_t k = m.second;
     settled[k] = level;
     if (solved_level[own[k]] >= 0) continue;  // another line with this id came first
     solved_level[own[k]] = level;
@@ -102,10 +122,14 @@ bool LineVector::CalculateLevels(int* levels) const {
     }
   }
 
-  if (solved < names.size()) {
+  if (solved < names) {
+    std::vector<std::string_view> unsolved;
+    for (size_t i = 0; i < names; ++i)
+      if (solved_level[i] < 0) unsolved.push_back(name_text[i]);
+    std::sort(unsolved.begin(), unsolved.end());
     std::fputs("failed to calculate level:", stderr);
-    for (size_t i = 0; i < name_text.size(); ++i)
-      if (solved_level[i] < 0) std::fprintf(stderr, " %s", name_text[i]->c_str());
+    for (std::string_view name : unsolved)
+      std::fprintf(stderr, " %.*s", static_cast<int>(name.size()), name.data());
     std::fputc('\n', stderr);
     return false;
   }

@@ -175,6 +175,8 @@ TEST(Transformers, SyntaxErrorsKeepTheLinesBefore) {
        "syntax error, unexpected ')'\n"},
       {"ostrel-euler", Line("(eq %y ($DeltaTime %x 1))"), 1, "1\n",
        "syntax error, unexpected INTEGER, expecting ')'\n"},
+      {"ostrel-euler", Line("(case-set (case (plus 1)))"), 1, "1\n",
+       "syntax error, unexpected KEYWORD, expecting CASE_SET or CONDITION or EQ\n"},
       {"ostrel-euler", Line("(case-set)"), 1, "1\n", "syntax error, unexpected ')', expecting '('\n"},
       {"ostrel-euler", Line("(case-set (case (condition %c)))"), 1, "1\n",
        "syntax error, unexpected ')', expecting '('\n"},

@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "db/driver.h"
 #include "fail.h"
@@ -29,7 +29,8 @@ typedef std::map<Uuid, std::map<int, std::string>> PqMap;
 typedef std::set<std::string> PathSet;
 typedef std::map<Uuid, std::map<int, PathSet::const_iterator>> TimeseriesMap;
 typedef std::map<std::string, uint32_t> ColumnMap;
-typedef std::map<std::string, ColumnMap> IsdfMap;
+// Path -> the file's position in PathSet (its index in ENTRIES) and its columns.
+typedef std::map<std::string, std::pair<size_t, ColumnMap>> IsdfMap;
 
 bool IsNull(sqlite3_stmt* s, int i) { return sqlite3_column_type(s, i) == SQLITE_NULL; }
 
@@ -147,8 +148,8 @@ class IsdfLoader {
 // Checks each reference against the maps and prints its statement.
 class TsrefHandler {
  public:
-  TsrefHandler(const PqMap& pqm, const PathSet& ps, const TimeseriesMap& tm, const IsdfMap& im)
-      : pqm_(pqm), ps_(ps), tm_(tm), im_(im) {}
+  TsrefHandler(const PqMap& pqm, const TimeseriesMap& tm, const IsdfMap& im)
+      : pqm_(pqm), tm_(tm), im_(im) {}
 
   void Handle(const Uuid& uuid, int pq_id, int timeseries_id, const std::string& element_id) {
     std::string module = to_string(uuid);
@@ -165,17 +166,15 @@ class TsrefHandler {
     const std::string& file = *path->second;
     IsdfMap::const_iterator columns = im_.find(file);
     if (columns == im_.end()) Fail("missing path: " + file);
-    ColumnMap::const_iterator column = columns->second.find(element_id);
-    if (column == columns->second.end())
+    ColumnMap::const_iterator column = columns->second.second.find(element_id);
+    if (column == columns->second.second.end())
       Fail("missing element in " + file + " with element_id " + element_id);
-    long file_index = std::distance(ps_.begin(), path->second);
-    std::cout << module << " (eq %" << name->second << " ($At " << file_index << ' '
-              << column->second << " %time))\n";
+    std::cout << module << " (eq %" << name->second << " ($At " << columns->second.first
+              << ' ' << column->second << " %time))\n";
   }
 
  private:
   const PqMap& pqm_;
-  const PathSet& ps_;
   const TimeseriesMap& tm_;
   const IsdfMap& im_;
 };
@@ -208,13 +207,14 @@ int main(int argc, char** argv) {
   {
     std::ofstream entries(argv[2], std::ios::binary | std::ios::trunc);
     if (!entries) Fail(std::string("failed to open ") + argv[2]);
+    size_t index = 0;
     for (const std::string& path : ps) {
       entries.write(path.c_str(), static_cast<std::streamsize>(path.size() + 1));
       entries.flush();
       if (!entries) Fail(std::string("failed to write into ") + argv[2]);
       ColumnMap cm;
       if (!IsdfLoader(path).Load(&cm)) return 1;
-      im.emplace(path, std::move(cm));
+      im.emplace(path, std::make_pair(index++, std::move(cm)));
     }
     entries.close();
     if (!entries) Fail(std::string("failed to write into ") + argv[2]);
@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
                       "SELECT m.module_id, p.pq_id, r.timeseries_id, r.element_id FROM refts "
                       "AS r LEFT JOIN pqs AS p ON r.pq_rowid = p.rowid LEFT JOIN modules AS m "
                       "ON p.module_rowid = m.rowid");
-  TsrefHandler handler(pqm, ps, tm, im);
+  TsrefHandler handler(pqm, tm, im);
   ForEachRow(&refts, [&handler](sqlite3_stmt* s) {
     Uuid uuid = ParseUuid(s, 0, "module-id in refts");
     if (IsNull(s, 3)) Fail("missing element_id of reference: " + to_string(uuid));

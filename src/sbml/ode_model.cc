@@ -5,7 +5,8 @@
 // stoichiometries times the reactions' rates, times its conversion factor, divided by its
 // compartment's size unless it has only substance units or the compartment has no
 // dimensions; in a compartment that a rate rule grows, a concentration also loses
-// [S] * (dV/dt) / V. Assignment rules and the reactions' rates (their local parameters replaced by
+// [S] * (dV/dt) / V, while in one that an assignment rule varies the amount, named
+// S:amount, is the ODE variable and the concentration an assigned variable. Assignment rules and the reactions' rates (their local parameters replaced by
 // their values) are the assigned variables; every other compartment, species, parameter and
 // species reference is a constant. Initial values come from initial assignments, then
 // assignment rules, then the declared sizes, amounts, concentrations and values.
@@ -25,6 +26,9 @@ namespace {
 using ::ASTNode;
 
 constexpr double kUndefined = std::numeric_limits<double>::quiet_NaN();
+
+// Ends the name of the amount of a species held as an amount; SBML ids have no colon.
+constexpr char kAmountSuffix[] = ":amount";
 
 enum class Kind { kCompartment, kSpecies, kParameter, kSpeciesReference, kReaction };
 
@@ -59,7 +63,8 @@ class OdeModelBuilder {
   void ReadReactions();
   Formula Stoichiometry(const ::SpeciesReference& reference);
   bool IsConcentration(const ::Species& species);
-  Formula SpeciesRate(Symbol& symbol);
+  // The change of a species' value; per_size false: of its amount.
+  Formula SpeciesRate(Symbol& symbol, bool per_size = true);
   double Value(const std::string& id);
   double DeclaredValue(Symbol& symbol);
 
@@ -216,7 +221,7 @@ void OdeModelBuilder::ReadReactions() {
   }
 }
 
-Formula OdeModelBuilder::SpeciesRate(Symbol& symbol) {
+Formula OdeModelBuilder::SpeciesRate(Symbol& symbol, bool per_size) {
   auto* species = static_cast<const ::Species*>(symbol.object);
   Formula rate = symbol.terms.empty()      ? MakeNumber(0)
                  : symbol.terms.size() == 1 ? std::move(symbol.terms[0])
@@ -236,7 +241,7 @@ Formula OdeModelBuilder::SpeciesRate(Symbol& symbol) {
     factors.push_back(std::move(rate));
     rate = MakeOperation(::AST_TIMES, std::move(factors));
   }
-  if (IsConcentration(*species)) {
+  if (per_size && IsConcentration(*species)) {
     const std::string& compartment = species->getCompartment();
     std::vector<Formula> quotient;
     quotient.push_back(std::move(rate));
@@ -364,6 +369,7 @@ std::unique_ptr<OdeModel> OdeModelBuilder::Build() {
     }
   }
   auto model = std::make_unique<OdeModel>();
+  std::vector<AssignedVariable> concentrations;  // of species held as amounts
   for (Symbol* symbol : order_) {
     if (symbol->assignment_rule) continue;
     evaluating_ = symbol->id;
@@ -374,6 +380,25 @@ std::unique_ptr<OdeModel> OdeModelBuilder::Build() {
     }
     if (symbol->kind == Kind::kSpecies) {
       auto* species = static_cast<const ::Species*>(symbol->object);
+      const std::string& compartment = species->getCompartment();
+      if (!species->getConstant() && !species->getBoundaryCondition() &&
+          IsConcentration(*species) && symbols_.at(compartment).assignment_rule) {
+        // An assignment rule varies the compartment, and its rate of change is not at
+        // hand: the amount is the ODE variable (or a constant), the concentration the
+        // amount divided by the size.
+        std::string amount = symbol->id + kAmountSuffix;
+        double initial = value * Value(compartment);
+        if (symbol->terms.empty()) {
+          model->constants_.push_back({amount, initial});
+        } else {
+          model->odes_.push_back({amount, initial, SpeciesRate(*symbol, false)});
+        }
+        std::vector<Formula> quotient;
+        quotient.push_back(MakeName(amount));
+        quotient.push_back(MakeName(compartment));
+        concentrations.push_back({symbol->id, MakeOperation(::AST_DIVIDE, std::move(quotient))});
+        continue;
+      }
       bool diluted = compartment_rates_.count(species->getCompartment()) > 0 &&
                      IsConcentration(*species);
       if (!species->getConstant() && !species->getBoundaryCondition() &&
@@ -386,6 +411,9 @@ std::unique_ptr<OdeModel> OdeModelBuilder::Build() {
   }
   for (Symbol* symbol : rule_order_) {
     model->assignments_.push_back({symbol->id, std::move(symbol->assignment_rule)});
+  }
+  for (AssignedVariable& concentration : concentrations) {
+    model->assignments_.push_back(std::move(concentration));
   }
   for (Symbol* symbol : reactions_) {
     model->assignments_.push_back({symbol->id, std::move(symbol->rate)});

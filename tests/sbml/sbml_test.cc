@@ -115,6 +115,17 @@ TEST(Sbml, RefusesWhatTheTextCannotExpress) {
            Math("<ci>q</ci>") + "</assignmentRule></listOfRules>",
        "could not give p the initial value of its initial assignment: an assignment rule or "
        "reaction defines it"},
+      {"<listOfFunctionDefinitions><functionDefinition id='f'>" +
+           Math("<lambda><bvar><ci>x</ci></bvar><apply><ci>f</ci><ci>x</ci></apply></lambda>") +
+           "</functionDefinition></listOfFunctionDefinitions>" + kParameters + rule_p +
+           Math("<apply><ci>f</ci><ci>q</ci></apply>") + "</assignmentRule></listOfRules>",
+       "function definition calls itself: f"},
+      {"<listOfFunctionDefinitions><functionDefinition id='f'>" +
+           Math("<lambda><bvar><ci>x</ci></bvar><ci>x</ci></lambda>") +
+           "</functionDefinition></listOfFunctionDefinitions>" + kParameters + rule_p +
+           Math("<apply><ci>f</ci><ci>q</ci><cn>1</cn></apply>") +
+           "</assignmentRule></listOfRules>",
+       "function f called with 2 arguments, defined with 1"},
   };
   for (const Case& c : cases) {
     Sandbox box;

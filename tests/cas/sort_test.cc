@@ -115,12 +115,16 @@ TEST(Sort, NestingUpToTheParserStackLimit) {
   EXPECT_EQ(r.err, "memory exhausted\n");
 }
 
-TEST(Sort, AFailedWriteIsReported) {
+TEST(Sort, FailedStreamsAreReported) {
   testing_support::Sandbox box;
   box.Write("in", "1\n" + kA + " %y#0 1\n");
   Result r = box.Run("sh", {"-c", "ostrel-sort < in > /dev/full"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "failed to write standard output\n");
+  r = box.Run("sh", {"-c", "ostrel-sort < /"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "input in flex scanner failed\n");
 }
 
 // The levels as the passes compute them, directly: visit the unsolved lines in input order

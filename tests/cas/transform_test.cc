@@ -230,12 +230,16 @@ TEST(Transformers, NestingUpToTheParserStackLimit) {
   EXPECT_EQ(r.err, "memory exhausted\n");
 }
 
-TEST(Transformers, AFailedWriteIsReported) {
+TEST(Transformers, FailedStreamsAreReported) {
   testing_support::Sandbox box;
   box.Write("in", Line("(eq %y 1)"));
   Result r = box.Run("sh", {"-c", "ostrel-euler < in > /dev/full"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "failed to write standard output\n");
+  r = box.Run("sh", {"-c", "ostrel-rk4 < /"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "8\n");
+  EXPECT_EQ(r.err, "input in flex scanner failed\n");
 }
 
 }  // namespace

@@ -173,6 +173,15 @@ TEST(Sbml, UnreadableModels) {
   EXPECT_EQ(r.err.rfind("failed to open database: ", 0), 0u) << r.err;
 }
 
+TEST(Sbml, OutputThatCannotBeWrittenIsReported) {
+  Sandbox box;
+  box.CopyFixture("sbml/values.xml", "values.xml");
+  ASSERT_EQ(SaveModelFile(box.Path("model").c_str(), box.Path("values.xml").c_str()), 1);
+  Result r = box.Run("sh", {"-c", "ostrel-sbml model > /dev/full"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "could not write the ODE-model text\n");
+}
+
 TEST(Sbml, CommandLine) {
   Sandbox box;
   const std::string usage =

@@ -124,6 +124,9 @@ TEST(OstrelTsc, Failures) {
        "failed to open ISDF file: missing.isd\n", "", both + std::string("missing.isd\0", 12)},
       {"INSERT INTO timeseries VALUES (2, 2, 'isd', 'bad.isd');",
        "it seems unlike ISDF according to FourCC\n", "", both + std::string("bad.isd\0", 8)},
+      // A damaged length fails the read instead of allocating 4 GiB.
+      {"INSERT INTO timeseries VALUES (2, 2, 'isd', 'huge.isd');",
+       "could not read descriptions\n", "", both + std::string("huge.isd\0", 9)},
       // The references are checked in order; earlier statements stay printed.
       {"INSERT INTO modules VALUES ('0a1b2c3d-0000-4000-8000-00000000000c', "
        "'functional-unit', 'm3', NULL, NULL);"
@@ -145,6 +148,9 @@ TEST(OstrelTsc, Failures) {
     Sandbox box;
     WriteFiles(box);
     box.Write("bad.isd", "not an ISDF file, but long enough for a header of 44 bytes");
+    std::string huge = Isdf({"time"});
+    huge.replace(36, 4, "\xff\xff\xff\xff");  // num_bytes_descs
+    box.Write("huge.isd", huge);
     MakeModelDb(box.Path("modeldb"), Model(c.extra_sql));
     Result r = box.Run("ostrel-tsc", {"modeldb", "tsc.bin"});
     EXPECT_EQ(r.status, 1) << c.extra_sql;

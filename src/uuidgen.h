@@ -35,8 +35,6 @@ class UuidGenerator {
  public:
   // Seeds the engine from the checksum of the file at path (see Adler32Loader).
   explicit UuidGenerator(const std::string& path);
-  // Seeds the engine with seed directly.
-  explicit UuidGenerator(std::uint32_t seed) : ran_(seed) {}
   UuidGenerator(const UuidGenerator&) = delete;
   UuidGenerator& operator=(const UuidGenerator&) = delete;
 

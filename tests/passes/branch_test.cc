@@ -17,7 +17,12 @@ namespace {
 
 class BranchTest : public testing::Test {
  protected:
-  BranchTest() { box_.Write("model.phml", "abc"); }
+  BranchTest() : expected_(ModelFile(box_)) {}
+
+  static std::string ModelFile(const Sandbox& box) {
+    box.Write("model.phml", "abc");
+    return box.Path("model.phml");
+  }
 
   // A module and its trees row; rows must be added children first.
   void Module(const std::string& id, unsigned level, const char* state = nullptr) {
@@ -38,7 +43,7 @@ class BranchTest : public testing::Test {
 
   Sandbox box_;
   ModelDb db_;
-  UuidGenerator expected_{0x024D0127u};  // the UUIDs that the file "abc" gives, in order
+  UuidGenerator expected_;  // the UUIDs that the model file gives, in order
 };
 
 TEST_F(BranchTest, ModelWithoutTemplatesKeepsTreesOrder) {

@@ -24,8 +24,6 @@ TEST(UuidGenerator, DrawsFourWordsPerUuidFromTheFileChecksum) {
   UuidGenerator gen(box.Path("model"));
   EXPECT_EQ(gen(), "016e4c9d-64fe-4e34-a012-9904de0afaa0");
   EXPECT_EQ(gen(), "9484a252-686e-420b-89e0-e60265ba4929");
-  UuidGenerator seeded(0x024D0127u);
-  EXPECT_EQ(seeded(), "016e4c9d-64fe-4e34-a012-9904de0afaa0");
 }
 
 TEST(UuidGeneratorDeathTest, EmptyOrMissingFileEndsTheProgram) {

@@ -7,7 +7,7 @@
 #include "ostrel-bcc-parser.hh"
 %}
 
-%option noyywrap nounput noinput never-interactive
+%option noyywrap nounput noinput never-interactive full
 
 UUID    [0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}
 EXP     [eE][+-]?[0-9]+

@@ -53,11 +53,11 @@ std::string DumpRows(const std::string& db_file) {
   return out;
 }
 
-// Loads a document whose module m1 holds body after its property (or before it).
+// Loads a document whose one module holds body after its property (or before it).
 Result Load(const Sandbox& box, const std::string& body, bool before_property = false) {
   std::string property = "<property><name>m</name></property>\n";
   box.Write("m.phml", std::string("<?xml version=\"1.0\"?>\n<phml>\n<module-set>\n"
-                                  "<module module-id=\"m1\" type=\"functional-unit\">\n") +
+                                  "<module module-id=\"000000a1-0000-4000-8000-000000000001\" type=\"functional-unit\">\n") +
                           (before_property ? body + property : property + body) +
                           "\n</module>\n</module-set>\n</phml>\n");
   EXPECT_EQ(SaveModelFile(box.Path("modeldb").c_str(), box.Path("m.phml").c_str()), 1);
@@ -116,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "<name>a b</name></physical-quantity>",
                 "pqs: 1|'v'|2|NULL|'a b'|NULL\n", ""},
         RowCase{"time-series and port references",
+                "<port port-id=\"2\" direction=\"out\" ref-physical-quantity-id=\"2\"/>"
                 "<physical-quantity type=\"timeseries\" physical-quantity-id=\"1\"><name>t</name>"
                 "<implementation><definition type=\"assign\" format=\"reference\">"
                 "<reference timeseries-id=\"3\" element-id=\"c\"/></definition>"
@@ -189,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "<physical-quantity type=\"state\" physical-quantity-id=\"1\"><name>x</name>"
                 "<max-delay/></physical-quantity>",
                 "pqs: 1|'x'|1|NULL|'x'|NULL\n",
-                "empty max-delay of a physical-quantity in module m1\n"}),
+                "empty max-delay of a physical-quantity in module 000000a1-0000-4000-8000-000000000001\n"}),
     [](const testing::TestParamInfo<RowCase>& info) { return "Case" + std::to_string(info.index); });
 
 struct FailureCase {
@@ -226,17 +227,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{PQ("type=\"state\"", "<name>x</name>"),
                     "missing physical-quantity-id of <physical-quantity>\n"},
         FailureCase{PQ("physical-quantity-id=\"3\"", "<name>x</name>"),
-                    "missing type of <physical-quantity>: m1:3\n"},
+                    "missing type of <physical-quantity>: 000000a1-0000-4000-8000-000000000001:3\n"},
         FailureCase{PQ("type=\"state\" physical-quantity-id=\"3\"", ""),
-                    "missing <name> of <physical-quantity>: m1:3\n"},
+                    "missing <name> of <physical-quantity>: 000000a1-0000-4000-8000-000000000001:3\n"},
         FailureCase{PQ("type=\"state\" physical-quantity-id=\"3\"", "<name/>"),
-                    "empty name of a physical-quantity in module m1\n"},
+                    "empty name of a physical-quantity in module 000000a1-0000-4000-8000-000000000001\n"},
         FailureCase{PQ("type=\"state\" physical-quantity-id=\"3\"", "<name>a\tb</name>"),
-                    "a physical-quantity's name in m1 contains invalid character: \"a\tb\"\n"},
+                    "a physical-quantity's name in 000000a1-0000-4000-8000-000000000001 contains invalid character: \"a\tb\"\n"},
         FailureCase{PQ("type=\"state\" physical-quantity-id=\"3\"", "<name>\xc3\xa9</name>"),
-                    "a physical-quantity's name in m1 contains invalid character: \"\xc3\xa9\"\n"},
+                    "a physical-quantity's name in 000000a1-0000-4000-8000-000000000001 contains invalid character: \"\xc3\xa9\"\n"},
         FailureCase{STATE("<max-delay>1\n</max-delay>"),
-                    "max-delay in m1 contains invalid character: \"1\n\"\n"},
+                    "max-delay in 000000a1-0000-4000-8000-000000000001 contains invalid character: \"1\n\"\n"},
         FailureCase{STATE("<value-type-set/>"), "missing <value-type>\n"},
         FailureCase{STATE("<value-type-set><unit/></value-type-set>"),
                     "unknown child of <value-type-set>: unit\n"},
@@ -262,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "<reference port-id=\"1\" column=\"2\"/></definition>"),
                     "unknown attribute of <reference>: column\n"},
         FailureCase{IMPL("<extra-implementation order=\"\"/>"),
-                    "empty value of order of <extra-implementation> of x in m1\n"
+                    "empty value of order of <extra-implementation> of x in 000000a1-0000-4000-8000-000000000001\n"
                     "missing order of <extra-implementation>\n"},
         FailureCase{IMPL("<extra-implementation order=\"during\"/>"),
                     "unknown value of order: during\n"},
@@ -301,7 +302,7 @@ TEST(PqTest, QuantityBeforeTheModulesPropertyFails) {
   Sandbox box;
   Result result = Load(box, STATE(""), true);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "module is not saved yet: m1\n");
+  EXPECT_EQ(result.err, "module is not saved yet: 000000a1-0000-4000-8000-000000000001\n");
 }
 
 TEST(PqTest, MalformedQuantityFailsWithoutRows) {

@@ -17,6 +17,10 @@
 #include "loader/tree_writer.h"
 #include "modelpath.h"
 #include "options.h"
+#include "branch.h"
+#include "reach.h"
+#include "span.h"
+#include "sprinkle.h"
 
 int main(int argc, char** argv) {
   if (argc == 2 && IsHelpArgument(argv[1])) ExitWithUsage("ostrel-phml DB", 0);
@@ -56,7 +60,8 @@ int main(int argc, char** argv) {
     if (!tree_writer.Write()) std::exit(1);
   }
 
-  // The passes over the loaded rows run here, in their order, each ending the load on false.
+  // The passes over the loaded rows, in their order; they talk through tables only.
+  if (!Branch(model_file.get(), db) || !Span(db) || !Reach(db) || !Sprinkle(db)) std::exit(1);
 
   if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
     std::fprintf(stderr, "failed to commit transaction: %s\n", sqlite3_errmsg(db));

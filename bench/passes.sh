@@ -2,12 +2,11 @@
 # Benchmark of the passes after the document walk (template expansion, edge instantiation,
 # port connections, target values): generates models of T templates, each a capsule holding
 # a chain of E functional units joined by E edges (the first fed through the capsule's port
-# from one source module), with I instances per template, loads each with ostrel-phml and prints the elapsed time and peak memory. Two families of sizes:
+# from one source module), with I instances per template that each set a target value on
+# the first module of the chain, loads each with ostrel-phml and prints the elapsed time and peak memory. Two families of sizes:
 # templates x 10 instances x 10 edges, and many instances of one template. The cost should
 # grow about linearly with the number of scopes.
-# With TARGETS=1 every instance also sets a target value on its first chain module (this
-# needs a loader that stores the math text of target values).
-# Usage: [TARGETS=1] bench/passes.sh [BUILD_DIR]   (default: build)
+# Usage: bench/passes.sh [BUILD_DIR]   (default: build)
 set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -21,7 +20,7 @@ trap 'rm -rf "$work"' EXIT
 
 # generate TEMPLATES INSTANCES EDGES > document
 generate() {
-  awk -v nt="$1" -v ni="$2" -v ne="$3" -v targets="${TARGETS:-0}" '
+  awk -v nt="$1" -v ni="$2" -v ne="$3" '
   function id(kind, n) { return sprintf("%08x-0000-4000-8000-%012d", kind, n) }
   function pq(n, ref) {
     printf "<physical-quantity physical-quantity-id=\"%d\" type=\"variable-parameter\"><name>q%d</name>", n, n
@@ -57,12 +56,9 @@ generate() {
     for (t = 0; t < nt; t++)
       for (i = 0; i < ni; i++) {
         printf "<instance module-id=\"%s\" label=\"i%d\"><instance-of template-id=\"t%d\"/>", id(4, t * ni + i), i, t
-        if (targets) {
-          printf "<target-module module-id=\"%s\"><target-physical-quantity physical-quantity-id=\"2\">", id(3, t * ne)
-          printf "<definition type=\"ae\" format=\"mathml\"><math><apply><eq/><ci>q</ci><cn>%d</cn></apply></math></definition>", i
-          printf "</target-physical-quantity></target-module>"
-        }
-        print "</instance>"
+        printf "<target-module module-id=\"%s\"><target-physical-quantity physical-quantity-id=\"2\">", id(3, t * ne)
+        printf "<definition type=\"ae\" format=\"mathml\"><math><apply><eq/><ci>q</ci><cn>%d</cn></apply></math></definition>", i
+        print "</target-physical-quantity></target-module></instance>"
       }
     print "</instance-set><edge-set>"
     for (t = 0; t < nt; t++) {

@@ -1,5 +1,5 @@
 // The passes inside ostrel-phml: a model with a template of two instances loads into scopes,
-// journals, spans and reaches; the failures of the passes end the load uncommitted.
+// journals, spans, reaches and sprinkles; the failures of the passes end the load uncommitted.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -114,6 +114,9 @@ TEST(PhmlPasses, TwoInstancesOfATemplate) {
   EXPECT_EQ(Query(db, "SELECT hex(output_uuid), output_id, hex(input_uuid), input_id FROM "
                       "reaches"),
             reaches);
+  // Each instance's value of B's k, under B's copy in that instance.
+  EXPECT_EQ(Query(db, "SELECT hex(track_id), hex(sector_id), pq_id, val FROM sprinkles"),
+            (Rows{Hex(kB) + "|" + Hex(b1) + "|2|1.5", Hex(kB) + "|" + Hex(b2) + "|2|2.5"}));
 }
 
 TEST(PhmlPasses, LoadingTheSameFileTwiceGivesTheSameRows) {

@@ -3,13 +3,14 @@
 // instance.
 #include "span.h"
 
+#include <array>
 #include <climits>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <set>
 #include <string>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 #include "db/edge-loader.h"
@@ -21,10 +22,34 @@ namespace {
 
 constexpr int kUuidLength = 36;
 
+// An id of 36 characters held in place, compared byte-wise.
+struct Id {
+  std::array<unsigned char, kUuidLength> bytes_{};
+
+  static Id From(const char* text) {
+    Id id;
+    std::memcpy(id.bytes_.data(), text, kUuidLength);
+    return id;
+  }
+  std::string str() const {
+    return std::string(reinterpret_cast<const char*>(bytes_.data()), kUuidLength);
+  }
+  bool operator<(const Id& o) const {
+    return std::memcmp(bytes_.data(), o.bytes_.data(), kUuidLength) < 0;
+  }
+  bool operator==(const Id& o) const {
+    return std::memcmp(bytes_.data(), o.bytes_.data(), kUuidLength) == 0;
+  }
+};
+
+std::ostream& operator<<(std::ostream& os, const Id& id) {
+  return os.write(reinterpret_cast<const char*>(id.bytes_.data()), kUuidLength);
+}
+
 struct Edge {
-  std::string tail_uuid_;
+  Id tail_uuid_;
   int tail_port_id_;
-  std::string head_uuid_;
+  Id head_uuid_;
   int head_port_id_;
 
   bool operator<(const Edge& o) const {
@@ -65,15 +90,15 @@ class EdgeSet {
   }
 
   // Copies every edge whose tail is uuid into out.
-  void CopyByTail(const std::string& uuid, Set* out) const {
-    for (auto it = edges_.lower_bound(Edge{uuid, INT_MIN, std::string(), INT_MIN});
+  void CopyByTail(const Id& uuid, Set* out) const {
+    for (auto it = edges_.lower_bound(Edge{uuid, INT_MIN, Id(), INT_MIN});
          it != edges_.end() && it->tail_uuid_ == uuid; ++it)
       out->insert(*it);
   }
 
   // Copies every edge whose head is uuid into out.
-  void CopyByHead(const std::string& uuid, Set* out) const {
-    Edge probe{std::string(), INT_MIN, uuid, INT_MIN};
+  void CopyByHead(const Id& uuid, Set* out) const {
+    Edge probe{Id(), INT_MIN, uuid, INT_MIN};
     for (auto it = by_head_.lower_bound(&probe); it != by_head_.end() && (*it)->head_uuid_ == uuid;
          ++it)
       out->insert(**it);
@@ -111,13 +136,13 @@ class JournalHandler {
       std::cerr << "invalid uuid of journal: " << text << std::endl;
       return false;
     }
-    std::string uuid(text, kUuidLength);
+    const Id uuid = Id::From(text);
     switch (indent) {
       case db::kJournalCopy:
-        instance_descendants_.push_back(std::move(uuid));
+        instance_descendants_.push_back(uuid);
         return true;
       case db::kJournalInstance: {
-        std::vector<std::string> list;
+        std::vector<Id> list;
         list.swap(instance_descendants_);
         list.push_back(uuid);
         if (!instance_map_.emplace(uuid, std::move(list)).second) {
@@ -127,7 +152,7 @@ class JournalHandler {
         return true;
       }
       case db::kJournalDescendant:
-        template_descendants_.push_back(std::move(uuid));
+        template_descendants_.push_back(uuid);
         return true;
       case db::kJournalRoot:
         return Instantiate(uuid);
@@ -139,10 +164,10 @@ class JournalHandler {
 
  private:
   // Replaces the edges of the family of root by their copies for every instance.
-  bool Instantiate(const std::string& root) {
+  bool Instantiate(const Id& root) {
     const std::size_t k = template_descendants_.size();
     EdgeSet::Set inner, outgoing, incoming;
-    for (const std::string& d : template_descendants_) {
+    for (const Id& d : template_descendants_) {
       edge_set_->CopyByTail(d, &inner);
       edge_set_->CopyByHead(d, &inner);
     }
@@ -161,9 +186,9 @@ class JournalHandler {
 
     // Each end of an inner edge by its place in the family: the first equal descendant,
     // or the root (place k).
-    std::unordered_map<std::string, std::size_t> place;
+    std::map<Id, std::size_t> place;
     for (std::size_t i = k; i-- > 0;) place[template_descendants_[i]] = i;
-    auto place_of = [&](const std::string& uuid) {
+    auto place_of = [&](const Id& uuid) {
       auto it = place.find(uuid);
       return it == place.end() ? k : it->second;
     };
@@ -173,7 +198,7 @@ class JournalHandler {
                                          place_of(e.head_uuid_), e.head_port_id_});
 
     for (const auto& entry : instance_map_) {
-      const std::vector<std::string>& list = entry.second;
+      const std::vector<Id>& list = entry.second;
       if (list.size() != k + 1) {
         std::cerr << "invalid instance descendants: " << entry.first << std::endl;
         return false;
@@ -195,16 +220,16 @@ class JournalHandler {
   }
 
   EdgeSet* edge_set_;
-  std::vector<std::string> instance_descendants_;  // copies since the last instance row
+  std::vector<Id> instance_descendants_;  // copies since the last instance row
   // instance UUID -> its copies in journal order followed by the instance itself
-  std::map<std::string, std::vector<std::string>> instance_map_;
-  std::vector<std::string> template_descendants_;  // descendants since the last root row
+  std::map<Id, std::vector<Id>> instance_map_;
+  std::vector<Id> template_descendants_;  // descendants since the last root row
 };
 
 struct EdgeHandler {
   EdgeSet* edge_set;
   bool Handle(std::string tail, int tail_port, std::string head, int head_port) {
-    edge_set->AddEdge(Edge{std::move(tail), tail_port, std::move(head), head_port});
+    edge_set->AddEdge(Edge{Id::From(tail.data()), tail_port, Id::From(head.data()), head_port});
     return true;
   }
 };
@@ -225,6 +250,7 @@ bool Span(sqlite3* db) {
   }
   db::SpanDriver driver(db);
   for (const Edge& e : edge_set.edges())
-    if (!driver.Save(e.tail_uuid_, e.tail_port_id_, e.head_uuid_, e.head_port_id_)) return false;
+    if (!driver.Save(e.tail_uuid_.str(), e.tail_port_id_, e.head_uuid_.str(), e.head_port_id_))
+      return false;
   return true;
 }

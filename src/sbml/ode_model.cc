@@ -4,9 +4,11 @@
 // set by a rule, and that some reaction with a rate changes, gets the ODE of the sum of its
 // stoichiometries times the reactions' rates, times its conversion factor, divided by its
 // compartment's size unless it has only substance units or the compartment has no
-// dimensions; in a compartment that a rate rule grows, a concentration also loses
-// [S] * (dV/dt) / V, while in one that an assignment rule varies the amount, named
-// S:amount, is the ODE variable and the concentration an assigned variable. Assignment rules and the reactions' rates (their local parameters replaced by
+// dimensions. In a compartment that a rate rule grows, such a concentration also loses
+// [S] * (dV/dt) / V. In a compartment that an assignment rule varies, and for an amount that
+// nothing changes in a compartment that any rule varies, the amount (named S:amount; SBML
+// ids have no colon) is the ODE variable or a constant, and the concentration an assigned
+// variable. Assignment rules and the reactions' rates (their local parameters replaced by
 // their values) are the assigned variables; every other compartment, species, parameter and
 // species reference is a constant. Initial values come from initial assignments, then
 // assignment rules, then the declared sizes, amounts, concentrations and values.
@@ -381,17 +383,22 @@ std::unique_ptr<OdeModel> OdeModelBuilder::Build() {
     if (symbol->kind == Kind::kSpecies) {
       auto* species = static_cast<const ::Species*>(symbol->object);
       const std::string& compartment = species->getCompartment();
-      if (!species->getConstant() && !species->getBoundaryCondition() &&
-          IsConcentration(*species) && symbols_.at(compartment).assignment_rule) {
-        // An assignment rule varies the compartment, and its rate of change is not at
-        // hand: the amount is the ODE variable (or a constant), the concentration the
-        // amount divided by the size.
+      bool concentration = IsConcentration(*species);  // refuses an unknown compartment
+      bool growing = compartment_rates_.count(compartment) > 0;
+      bool varying = growing || symbols_.at(compartment).assignment_rule != nullptr;
+      bool changes = !species->getConstant() && !species->getBoundaryCondition() &&
+                     !symbol->terms.empty();
+      if (concentration && varying && !(changes && growing)) {
+        // In a compartment that a rule varies, the amount changes by the reactions alone;
+        // without the compartment's rate of change at hand (or with an amount that nothing
+        // changes) the amount, named S:amount, is the ODE variable or a constant, and the
+        // concentration is the amount divided by the size.
         std::string amount = symbol->id + kAmountSuffix;
         double initial = value * Value(compartment);
-        if (symbol->terms.empty()) {
-          model->constants_.push_back({amount, initial});
-        } else {
+        if (changes) {
           model->odes_.push_back({amount, initial, SpeciesRate(*symbol, false)});
+        } else {
+          model->constants_.push_back({amount, initial});
         }
         std::vector<Formula> quotient;
         quotient.push_back(MakeName(amount));
@@ -399,10 +406,7 @@ std::unique_ptr<OdeModel> OdeModelBuilder::Build() {
         concentrations.push_back({symbol->id, MakeOperation(::AST_DIVIDE, std::move(quotient))});
         continue;
       }
-      bool diluted = compartment_rates_.count(species->getCompartment()) > 0 &&
-                     IsConcentration(*species);
-      if (!species->getConstant() && !species->getBoundaryCondition() &&
-          (!symbol->terms.empty() || diluted)) {
+      if (changes) {
         model->odes_.push_back({symbol->id, value, SpeciesRate(*symbol)});
         continue;
       }

@@ -155,6 +155,9 @@ TEST(SbmlSuite, HandCheckedCases) {
        "a sbml:S2 (divide %sbml:S2:amount %sbml:C)\n"
        "a sbml:reaction1 (times (times %sbml:C %sbml:k1) %sbml:S1)\n"
        "c sbml:k1 0.9\nc sbml:p1 0.1\n"},
+      // A constant species in a growing compartment keeps its amount.
+      {"01117/01117-sbml-l3v2.xml",
+       "o sbml:C 1 1\na sbml:S1 (divide %sbml:S1:amount %sbml:C)\nc sbml:S1:amount 1\n"},
       // Level 2: a compartment without dimensions holds amounts.
       {"00490/00490-sbml-l2v4.xml",
        "o sbml:S1 2.5e-05 (plus (minus %sbml:reaction1) %sbml:reaction2)\n"

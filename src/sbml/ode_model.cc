@@ -6,17 +6,19 @@
 // compartment's size unless it has only substance units or the compartment has no
 // dimensions. In a compartment that a rate rule grows, such a concentration also loses
 // [S] * (dV/dt) / V. In a compartment that an assignment rule varies, and for an amount that
-// nothing changes in a compartment that any rule varies, the amount (named S:amount; SBML
-// ids have no colon) is the ODE variable or a constant, and the concentration an assigned
-// variable. Assignment rules and the reactions' rates (their local parameters replaced by
-// their values) are the assigned variables; every other compartment, species, parameter and
-// species reference is a constant. Initial values come from initial assignments, then
-// assignment rules, then the declared sizes, amounts, concentrations and values.
+// nothing changes in a compartment that any rule varies, the amount (named S_amount, or
+// S_amount_1 and so on when the model has that id) is the ODE variable or a constant, and
+// the concentration an assigned variable. Assignment rules and the reactions' rates (their
+// local parameters replaced by their values) are the assigned variables; every other
+// compartment, species, parameter and species reference is a constant. Initial values come
+// from initial assignments, then assignment rules, then the declared sizes, amounts,
+// concentrations and values.
 #include "sbml/ode_model.h"
 
 #include <cmath>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "sbml/evaluate.h"
@@ -29,8 +31,6 @@ using ::ASTNode;
 
 constexpr double kUndefined = std::numeric_limits<double>::quiet_NaN();
 
-// Ends the name of the amount of a species held as an amount; SBML ids have no colon.
-constexpr char kAmountSuffix[] = ":amount";
 
 enum class Kind { kCompartment, kSpecies, kParameter, kSpeciesReference, kReaction };
 
@@ -68,6 +68,9 @@ class OdeModelBuilder {
   // The change of a species' value; per_size false: of its amount.
   Formula SpeciesRate(Symbol& symbol, bool per_size = true);
   double Value(const std::string& id);
+  // A name for the amount of the species id: id_amount, or with a number after it when the
+  // model has that id already.
+  std::string AmountName(const std::string& id);
   double DeclaredValue(Symbol& symbol);
 
   const ::Model& model_;
@@ -78,6 +81,7 @@ class OdeModelBuilder {
   std::vector<Symbol*> rule_order_;     // the assignment rules' variables, in rule order
   std::vector<Symbol*> reactions_;      // the reactions with a rate, in order
   std::string evaluating_;              // whose initial value is being computed
+  std::unordered_set<std::string> made_names_;  // names of amounts, made so far
   // The rate rules of compartments, by id (the trees are owned by their symbols).
   std::unordered_map<std::string, const ASTNode*> compartment_rates_;
 };
@@ -309,6 +313,15 @@ double OdeModelBuilder::DeclaredValue(Symbol& symbol) {
   return kUndefined;
 }
 
+std::string OdeModelBuilder::AmountName(const std::string& id) {
+  std::string name = id + "_amount";
+  for (int n = 1; symbols_.count(name) > 0 || made_names_.count(name) > 0; ++n) {
+    name = id + "_amount_" + std::to_string(n);
+  }
+  made_names_.insert(name);
+  return name;
+}
+
 double OdeModelBuilder::Value(const std::string& id) {
   auto it = symbols_.find(id);
   if (it == symbols_.end()) {
@@ -391,9 +404,9 @@ std::unique_ptr<OdeModel> OdeModelBuilder::Build() {
       if (concentration && varying && !(changes && growing)) {
         // In a compartment that a rule varies, the amount changes by the reactions alone;
         // without the compartment's rate of change at hand (or with an amount that nothing
-        // changes) the amount, named S:amount, is the ODE variable or a constant, and the
-        // concentration is the amount divided by the size.
-        std::string amount = symbol->id + kAmountSuffix;
+        // changes) the amount is the ODE variable or a constant, and the concentration is
+        // the amount divided by the size.
+        std::string amount = AmountName(symbol->id);
         double initial = value * Value(compartment);
         if (changes) {
           model->odes_.push_back({amount, initial, SpeciesRate(*symbol, false)});

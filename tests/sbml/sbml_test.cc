@@ -73,6 +73,28 @@ TEST(Sbml, InitialValuesFromAmountsConcentrationsAndInitialAssignments) {
             "c sbml:p 4.75\n");
 }
 
+TEST(Sbml, AmountsInAVaryingCompartmentGetNamesOfTheirOwn) {
+  // V grows with time; S keeps its amount 2, and the name S_amount is taken.
+  Sandbox box;
+  box.Write("m.xml",
+            Document("<listOfCompartments><compartment id='V' size='1' constant='false'/>"
+                     "</listOfCompartments><listOfSpecies><species id='S' compartment='V' "
+                     "initialAmount='2' hasOnlySubstanceUnits='false' boundaryCondition='false' "
+                     "constant='true'/></listOfSpecies><listOfParameters><parameter "
+                     "id='S_amount' value='3' constant='true'/></listOfParameters>"
+                     "<listOfRules><assignmentRule variable='V'>" +
+                     Math("<apply><plus/><cn>1</cn><csymbol encoding='text' definitionURL="
+                          "'http://www.sbml.org/sbml/symbols/time'>t</csymbol></apply>") +
+                     "</assignmentRule></listOfRules>"));
+  Result r = RunOn(box, box.Path("m.xml"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "a sbml:V (plus 1 %time)\n"
+            "a sbml:S (divide %sbml:S_amount_1 %sbml:V)\n"
+            "c sbml:S_amount_1 2\n"
+            "c sbml:S_amount 3\n");
+}
+
 TEST(Sbml, RefusesWhatTheTextCannotExpress) {
   struct Case {
     std::string model;

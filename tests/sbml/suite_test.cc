@@ -147,17 +147,17 @@ TEST(SbmlSuite, HandCheckedCases) {
        "c sbml:k1 0.75\nc sbml:k2 0.25\nc sbml:p1 0.1\n"},
       // A compartment that an assignment rule varies: amounts are the ODE variables.
       {"00310/00310-sbml-l3v2.xml",
-       "o sbml:S1:amount 1.5 (minus %sbml:reaction1)\n"
-       "o sbml:S2:amount 0 %sbml:reaction1\n"
+       "o sbml:S1_amount 1.5 (minus %sbml:reaction1)\n"
+       "o sbml:S2_amount 0 %sbml:reaction1\n"
        "o sbml:p2 1.5 0.1\n"
        "a sbml:C (times %sbml:p1 %sbml:p2)\n"
-       "a sbml:S1 (divide %sbml:S1:amount %sbml:C)\n"
-       "a sbml:S2 (divide %sbml:S2:amount %sbml:C)\n"
+       "a sbml:S1 (divide %sbml:S1_amount %sbml:C)\n"
+       "a sbml:S2 (divide %sbml:S2_amount %sbml:C)\n"
        "a sbml:reaction1 (times (times %sbml:C %sbml:k1) %sbml:S1)\n"
        "c sbml:k1 0.9\nc sbml:p1 0.1\n"},
       // A constant species in a growing compartment keeps its amount.
       {"01117/01117-sbml-l3v2.xml",
-       "o sbml:C 1 1\na sbml:S1 (divide %sbml:S1:amount %sbml:C)\nc sbml:S1:amount 1\n"},
+       "o sbml:C 1 1\na sbml:S1 (divide %sbml:S1_amount %sbml:C)\nc sbml:S1_amount 1\n"},
       // Level 2: a compartment without dimensions holds amounts.
       {"00490/00490-sbml-l2v4.xml",
        "o sbml:S1 2.5e-05 (plus (minus %sbml:reaction1) %sbml:reaction2)\n"

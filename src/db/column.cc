@@ -1,4 +1,4 @@
-// UUID columns and the shared failure messages of the passes' statements.
+// UUID and text columns of the passes' rows.
 #include "db/column.h"
 
 #include <cstdint>
@@ -63,15 +63,5 @@ std::string ColumnText(sqlite3_stmt* stmt, int col) {
 }
 
 std::string UuidText(const boost::uuids::uuid& u) { return boost::uuids::to_string(u); }
-
-bool ReportBind(const char* column, int rc) {
-  std::cerr << "failed to bind " << column << ": " << rc << std::endl;
-  return false;
-}
-
-bool ReportStep(int rc) {
-  std::cerr << "failed to step statement: " << rc << std::endl;
-  return false;
-}
 
 }  // namespace db

@@ -1,5 +1,5 @@
 // Columns of the passes' rows: UUID text parsed into 16 bytes, with every parse failure turned
-// into one line on standard error, 16 bytes printed back as text, and the shared messages.
+// into one line on standard error, 16 bytes printed back as text, and stepping a SELECT.
 #ifndef OSTREL_DB_COLUMN_H_
 #define OSTREL_DB_COLUMN_H_
 
@@ -27,11 +27,6 @@ bool ColumnUuid(sqlite3_stmt* stmt, int col, const boost::uuids::string_generato
 
 // 36 lower-case characters.
 std::string UuidText(const boost::uuids::uuid& u);
-
-// The shared messages of a pass's statements, returning false for the caller to pass on:
-// "failed to bind <column>: <rc>" and "failed to step statement: <rc>".
-bool ReportBind(const char* column, int rc);
-bool ReportStep(int rc);
 
 // Steps stmt through its rows, calling row(stmt's handle) for each; false as soon as row
 // returns false, or after the step message when a step yields neither a row nor done. At done

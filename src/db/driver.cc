@@ -2,6 +2,7 @@
 #include "db/driver.h"
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 #include "fail.h"
@@ -64,10 +65,81 @@ void Statement::Reset() {
   sqlite3_clear_bindings(stmt_);
 }
 
-void FailToBind(const char* column, int rc) {
-  Fail(std::string("failed to bind ") + column + ": " + std::to_string(rc));
+namespace {
+
+std::string BindMessage(const char* column, int rc) {
+  return std::string("failed to bind ") + column + ": " + std::to_string(rc);
 }
 
-void FailToStep(int rc) { Fail("failed to step statement: " + std::to_string(rc)); }
+std::string StepMessage(int rc) { return "failed to step statement: " + std::to_string(rc); }
+
+}  // namespace
+
+void FailToBind(const char* column, int rc) { Fail(BindMessage(column, rc)); }
+
+void FailToStep(int rc) { Fail(StepMessage(rc)); }
+
+bool ReportBind(const char* column, int rc) {
+  std::cerr << BindMessage(column, rc) << std::endl;
+  return false;
+}
+
+bool ReportStep(int rc) {
+  std::cerr << StepMessage(rc) << std::endl;
+  return false;
+}
+
+InsertRow& InsertRow::Int(const char* column, sqlite3_int64 value) {
+  return Check(column, stmt_->BindInt(Next(), value));
+}
+
+InsertRow& InsertRow::Double(const char* column, double value) {
+  return Check(column, stmt_->BindDouble(Next(), value));
+}
+
+InsertRow& InsertRow::Text(const char* column, const std::string& value) {
+  return Check(column, stmt_->BindText(Next(), value));
+}
+
+InsertRow& InsertRow::Text(const char* column, const char* value) {
+  return Check(column, value ? stmt_->BindText(Next(), value) : stmt_->BindNull(Next()));
+}
+
+InsertRow& InsertRow::Text(const char* column, const std::optional<std::string>& value) {
+  return Check(column, value ? stmt_->BindText(Next(), *value) : stmt_->BindNull(Next()));
+}
+
+InsertRow& InsertRow::Blob(const char* column, const void* data, int size) {
+  return Check(column, stmt_->BindBlob(Next(), data, size));
+}
+
+InsertRow& InsertRow::TextOrNull(const char* column, const std::string& value) {
+  return Check(column, value.empty() ? stmt_->BindNull(Next()) : stmt_->BindText(Next(), value));
+}
+
+InsertRow& InsertRow::IntOrNull(const char* column, sqlite3_int64 value) {
+  return Check(column, value ? stmt_->BindInt(Next(), value) : stmt_->BindNull(Next()));
+}
+
+InsertRow& InsertRow::RealOrNull(const char* column, double value) {
+  return Check(column, value != 0 ? stmt_->BindDouble(Next(), value) : stmt_->BindNull(Next()));
+}
+
+bool InsertRow::Insert(sqlite3_int64* rowid) {
+  if (!ok_) return false;
+  int rc = stmt_->Step();
+  stmt_->Reset();
+  if (rc != SQLITE_DONE) return ReportStep(rc);
+  if (rowid) *rowid = sqlite3_last_insert_rowid(sqlite3_db_handle(stmt_->get()));
+  return true;
+}
+
+InsertRow& InsertRow::Check(const char* column, int rc) {
+  if (ok_ && rc != SQLITE_OK) {
+    ReportBind(column, rc);
+    ok_ = false;
+  }
+  return *this;
+}
 
 }  // namespace db

@@ -1,11 +1,13 @@
 // The database driver and statement objects every program of the model database uses:
-// Driver owns the connection, Statement one prepared statement. Both end the program with
-// the shared messages when opening or preparing fails.
+// Driver owns the connection, Statement one prepared statement, InsertRow binds and inserts
+// one row of a prepared INSERT, InsertDriver is the base of a driver of one table. Driver and Statement end the program with the shared
+// messages when opening or preparing fails.
 #ifndef OSTREL_DB_DRIVER_H_
 #define OSTREL_DB_DRIVER_H_
 
 #include <sqlite3.h>
 
+#include <optional>
 #include <string>
 
 namespace db {
@@ -62,6 +64,56 @@ class Statement {
 // The standard failures of a driver: one line and status 1.
 [[noreturn]] void FailToBind(const char* column, int rc);
 [[noreturn]] void FailToStep(int rc);
+
+// The same lines, "failed to bind <column>: <rc>" and "failed to step statement: <rc>", for
+// a caller that passes the failure on: they print the line and return false.
+bool ReportBind(const char* column, int rc);
+bool ReportStep(int rc);
+
+// One row of a prepared INSERT: binds the columns in order from 1, then Insert steps the
+// statement once and resets it. The first bind that fails prints its column's bind message
+// and makes Insert return false without stepping.
+class InsertRow {
+ public:
+  explicit InsertRow(Statement* stmt) : stmt_(stmt) {}
+
+  InsertRow& Int(const char* column, sqlite3_int64 value);
+  InsertRow& Double(const char* column, double value);
+  InsertRow& Text(const char* column, const std::string& value);
+  // A null pointer or an empty optional binds NULL.
+  InsertRow& Text(const char* column, const char* value);
+  InsertRow& Text(const char* column, const std::optional<std::string>& value);
+  InsertRow& Blob(const char* column, const void* data, int size);
+  // An empty text, or a zero, binds NULL.
+  InsertRow& TextOrNull(const char* column, const std::string& value);
+  InsertRow& IntOrNull(const char* column, sqlite3_int64 value);
+  InsertRow& RealOrNull(const char* column, double value);
+
+  // Steps and resets the statement; stores the new row id in rowid if given. False after
+  // a failed bind, or after the step message.
+  bool Insert(sqlite3_int64* rowid = nullptr);
+
+ private:
+  InsertRow& Check(const char* column, int rc);
+  int Next() { return ++index_; }
+
+  Statement* stmt_;
+  int index_ = 0;
+  bool ok_ = true;
+};
+
+// The base of a driver that writes one table: its prepared INSERT, and Row() to bind and
+// insert one row of it.
+class InsertDriver {
+ protected:
+  // Prepares sql (a failure ends the program).
+  InsertDriver(sqlite3* db, const char* sql) : stmt_(db, sql) {}
+
+  InsertRow Row() { return InsertRow(&stmt_); }
+
+ private:
+  Statement stmt_;
+};
 
 }  // namespace db
 

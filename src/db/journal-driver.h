@@ -18,15 +18,14 @@ enum JournalKind {
   kJournalCopy = 3,        // the copy, inside an instance, of one descendant
 };
 
-class JournalDriver {
+class JournalDriver : InsertDriver {
  public:
-  explicit JournalDriver(sqlite3* db) : stmt_(db, "INSERT INTO journals VALUES (?, ?)") {}
+  explicit JournalDriver(sqlite3* db) : InsertDriver(db, "INSERT INTO journals VALUES (?, ?)") {}
 
   // False after the bind or step message.
-  bool Save(int indent, const std::string& uuid);
-
- private:
-  Statement stmt_;
+  bool Save(int indent, const std::string& uuid) {
+    return Row().Int("indent", indent).Text("uuid", uuid).Insert();
+  }
 };
 
 }  // namespace db

@@ -29,15 +29,18 @@ struct Node {
   std::string label_;      // the instance label, empty for none
 };
 
-class NodeDriver {
+class NodeDriver : InsertDriver {
  public:
-  explicit NodeDriver(sqlite3* db) : stmt_(db, "INSERT INTO scopes VALUES (?, ?, ?)") {}
+  explicit NodeDriver(sqlite3* db) : InsertDriver(db, "INSERT INTO scopes VALUES (?, ?, ?)") {}
 
   // Writes uuid, space_id and label (NULL when empty). False after the bind or step message.
-  bool Save(const Node& node);
-
- private:
-  Statement stmt_;
+  bool Save(const Node& node) {
+    return Row()
+        .Text("uuid", node.uuid_)
+        .Text("space_id", node.module_id_)
+        .TextOrNull("label", node.label_)
+        .Insert();
+  }
 };
 
 }  // namespace db

@@ -4,34 +4,27 @@
 
 #include <sqlite3.h>
 
-#include "db/column.h"
+#include <boost/uuid/uuid.hpp>
+
 #include "db/driver.h"
 
 namespace db {
 
-class ReachDriver {
+class ReachDriver : InsertDriver {
  public:
-  explicit ReachDriver(sqlite3* db) : stmt_(db, "INSERT INTO reaches VALUES (?, ?, ?, ?)") {}
+  explicit ReachDriver(sqlite3* db)
+      : InsertDriver(db, "INSERT INTO reaches VALUES (?, ?, ?, ?)") {}
 
   // False after the bind or step message.
   bool Save(const boost::uuids::uuid& output_uuid, int output_id,
             const boost::uuids::uuid& input_uuid, int input_id) {
-    int rc = stmt_.BindBlob(1, output_uuid.data, 16);
-    if (rc != SQLITE_OK) return ReportBind("output_uuid", rc);
-    rc = stmt_.BindInt(2, output_id);
-    if (rc != SQLITE_OK) return ReportBind("output_id", rc);
-    rc = stmt_.BindBlob(3, input_uuid.data, 16);
-    if (rc != SQLITE_OK) return ReportBind("input_uuid", rc);
-    rc = stmt_.BindInt(4, input_id);
-    if (rc != SQLITE_OK) return ReportBind("input_id", rc);
-    rc = stmt_.Step();
-    stmt_.Reset();
-    if (rc != SQLITE_DONE) return ReportStep(rc);
-    return true;
+    return Row()
+        .Blob("output_uuid", output_uuid.data, 16)
+        .Int("output_id", output_id)
+        .Blob("input_uuid", input_uuid.data, 16)
+        .Int("input_id", input_id)
+        .Insert();
   }
-
- private:
-  Statement stmt_;
 };
 
 }  // namespace db

@@ -6,34 +6,24 @@
 
 #include <string>
 
-#include "db/column.h"
 #include "db/driver.h"
 
 namespace db {
 
-class SpanDriver {
+class SpanDriver : InsertDriver {
  public:
-  explicit SpanDriver(sqlite3* db) : stmt_(db, "INSERT INTO spans VALUES (?, ?, ?, ?)") {}
+  explicit SpanDriver(sqlite3* db) : InsertDriver(db, "INSERT INTO spans VALUES (?, ?, ?, ?)") {}
 
   // False after the bind or step message.
   bool Save(const std::string& tail_uuid, int tail_port_id, const std::string& head_uuid,
             int head_port_id) {
-    int rc = stmt_.BindText(1, tail_uuid);
-    if (rc != SQLITE_OK) return ReportBind("tail_uuid", rc);
-    rc = stmt_.BindInt(2, tail_port_id);
-    if (rc != SQLITE_OK) return ReportBind("tail_port_id", rc);
-    rc = stmt_.BindText(3, head_uuid);
-    if (rc != SQLITE_OK) return ReportBind("head_uuid", rc);
-    rc = stmt_.BindInt(4, head_port_id);
-    if (rc != SQLITE_OK) return ReportBind("head_port_id", rc);
-    rc = stmt_.Step();
-    stmt_.Reset();
-    if (rc != SQLITE_DONE) return ReportStep(rc);
-    return true;
+    return Row()
+        .Text("tail_uuid", tail_uuid)
+        .Int("tail_port_id", tail_port_id)
+        .Text("head_uuid", head_uuid)
+        .Int("head_port_id", head_port_id)
+        .Insert();
   }
-
- private:
-  Statement stmt_;
 };
 
 }  // namespace db

@@ -12,57 +12,8 @@ namespace loader {
 
 namespace {
 
-// Binds one row's columns in order and inserts it. The first failing bind prints its column
-// and turns the rest of the row into no-ops.
-class Row {
- public:
-  explicit Row(db::Statement* stmt) : stmt_(stmt) {}
-
-  Row& Text(const char* column, const loader::Text& value) {
-    return Check(column, value ? stmt_->BindText(++index_, *value) : stmt_->BindNull(++index_));
-  }
-  Row& Text(const char* column, const char* value) {
-    return Check(column, value ? stmt_->BindText(++index_, value) : stmt_->BindNull(++index_));
-  }
-  Row& Int(const char* column, sqlite3_int64 value) {
-    return Check(column, stmt_->BindInt(++index_, value));
-  }
-  // A zero binds NULL.
-  Row& IntOrNull(const char* column, sqlite3_int64 value) {
-    return Check(column, value ? stmt_->BindInt(++index_, value) : stmt_->BindNull(++index_));
-  }
-  Row& RealOrNull(const char* column, double value) {
-    return Check(column,
-                 value != 0 ? stmt_->BindDouble(++index_, value) : stmt_->BindNull(++index_));
-  }
-
-  // Steps the statement once and resets it; stores the new row id in rowid if given.
-  bool Insert(sqlite3* db, sqlite3_int64* rowid = nullptr) {
-    if (!ok_) return false;
-    int rc = stmt_->Step();
-    if (rc != SQLITE_DONE) {
-      std::fprintf(stderr, "failed to step statement: %d\n", rc);
-      stmt_->Reset();
-      return false;
-    }
-    stmt_->Reset();
-    if (rowid) *rowid = sqlite3_last_insert_rowid(db);
-    return true;
-  }
-
- private:
-  Row& Check(const char* column, int rc) {
-    if (ok_ && rc != SQLITE_OK) {
-      std::fprintf(stderr, "failed to bind %s: %d\n", column, rc);
-      ok_ = false;
-    }
-    return *this;
-  }
-
-  db::Statement* stmt_;
-  int index_ = 0;
-  bool ok_ = true;
-};
+// Each save binds one row's columns in order and inserts it with the shared row binder.
+using Row = db::InsertRow;
 
 bool CheckModuleSaved(const Module* module) {
   if (module->IsSaved()) return true;
@@ -74,8 +25,7 @@ bool CheckModuleSaved(const Module* module) {
 }  // namespace
 
 DatabaseDriver::DatabaseDriver(sqlite3* db)
-    : db_(db),
-      nc_stmt_(db, "INSERT INTO ncs VALUES (?, ?, ?, ?, ?)"),
+    : nc_stmt_(db, "INSERT INTO ncs VALUES (?, ?, ?, ?, ?)"),
       td_stmt_(db, "INSERT INTO tds VALUES (?, ?, ?)"),
       unit_stmt_(db, "INSERT INTO units VALUES (?, ?)"),
       element_stmt_(db, "INSERT INTO elements VALUES (?, ?, ?, ?, ?, ?)"),
@@ -103,7 +53,7 @@ bool DatabaseDriver::SaveNumericalConfiguration(const NumericalConfiguration* nc
       .Text("integration", nc->integration_)
       .Int("sts_unit_id", nc->sts_unit_id_)
       .Text("sts_value", nc->sts_value_)
-      .Insert(db_);
+      .Insert();
 }
 
 bool DatabaseDriver::SaveTimeDiscretization(const TimeDiscretization* td,
@@ -112,14 +62,14 @@ bool DatabaseDriver::SaveTimeDiscretization(const TimeDiscretization* td,
       .Int("unit_id", td->unit_id_)
       .Text("step", td->step_)
       .Text("module_id", module_id ? *module_id : Text())
-      .Insert(db_);
+      .Insert();
 }
 
 bool DatabaseDriver::SaveUnit(Unit* unit) {
   return Row(&unit_stmt_)
       .Int("unit_id", unit->unit_id_)
       .Text("name", unit->name_)
-      .Insert(db_, &unit->rowid_);
+      .Insert(&unit->rowid_);
 }
 
 bool DatabaseDriver::SaveElement(const Unit* unit, const Element* element) {
@@ -130,7 +80,7 @@ bool DatabaseDriver::SaveElement(const Unit* unit, const Element* element) {
       .IntOrNull("factor", element->factor_)
       .RealOrNull("multiplier", element->multiplier_)
       .RealOrNull("offset", element->offset_)
-      .Insert(db_);
+      .Insert();
 }
 
 bool DatabaseDriver::SaveModule(Module* module) {
@@ -144,7 +94,7 @@ bool DatabaseDriver::SaveModule(Module* module) {
       .Text("name", module->name_)
       .Text("capsulated_by", module->capsulated_by_)
       .Text("template_state", module->template_state_)
-      .Insert(db_, &module->rowid_);
+      .Insert(&module->rowid_);
 }
 
 bool DatabaseDriver::SavePq(const Module* module, PQ* pq) {
@@ -160,15 +110,15 @@ bool DatabaseDriver::SavePq(const Module* module, PQ* pq) {
       .Text("unit_id", pq->unit_id_)
       .Text("name", pq->name_)
       .Text("max_delay", pq->max_delay_)
-      .Insert(db_, &pq->rowid_);
+      .Insert(&pq->rowid_);
 }
 
 bool DatabaseDriver::SaveInitialValue(const PQ* pq, const InitialValue* iv) {
-  return Row(&iv_stmt_).Int("pq_rowid", pq->rowid_).Text("math", iv->GetString()).Insert(db_);
+  return Row(&iv_stmt_).Int("pq_rowid", pq->rowid_).Text("math", iv->GetString()).Insert();
 }
 
 bool DatabaseDriver::SaveImplementation(const PQ* pq, const Implementation* impl) {
-  return Row(&impl_stmt_).Int("pq_rowid", pq->rowid_).Text("math", impl->GetString()).Insert(db_);
+  return Row(&impl_stmt_).Int("pq_rowid", pq->rowid_).Text("math", impl->GetString()).Insert();
 }
 
 bool DatabaseDriver::SaveReference(const PQ* pq, const Reference* reference) {
@@ -176,13 +126,13 @@ bool DatabaseDriver::SaveReference(const PQ* pq, const Reference* reference) {
     return Row(&refport_stmt_)
         .Int("pq_rowid", pq->rowid_)
         .Int("port_id", reference->port_id_)
-        .Insert(db_);
+        .Insert();
   }
   return Row(&refts_stmt_)
       .Int("pq_rowid", pq->rowid_)
       .Int("timeseries_id", reference->timeseries_id_)
       .Text("element_id", reference->element_id_)
-      .Insert(db_);
+      .Insert();
 }
 
 bool DatabaseDriver::SaveExtraImplementation(const PQ* pq, const ExtraImplementation* extra) {
@@ -190,7 +140,7 @@ bool DatabaseDriver::SaveExtraImplementation(const PQ* pq, const ExtraImplementa
       .Int("pq_rowid", pq->rowid_)
       .Text("order_type", extra->order())
       .Text("math", extra->GetString())
-      .Insert(db_);
+      .Insert();
 }
 
 bool DatabaseDriver::SaveEdge(const Edge* edge) {
@@ -199,7 +149,7 @@ bool DatabaseDriver::SaveEdge(const Edge* edge) {
       .Text("tail_port_id", edge->tail_port_id_)
       .Text("head_module_id", edge->head_module_id_)
       .Text("head_port_id", edge->head_port_id_)
-      .Insert(db_);
+      .Insert();
 }
 
 bool DatabaseDriver::SaveBridge(const PQ* pq, const Bridge* bridge) {
@@ -208,7 +158,7 @@ bool DatabaseDriver::SaveBridge(const PQ* pq, const Bridge* bridge) {
       .Text("direction", bridge->direction_)
       .Text("sub_type", bridge->sub_type_)
       .Text("connector", bridge->connector_)
-      .Insert(db_);
+      .Insert();
 }
 
 bool DatabaseDriver::SaveImport(const Module* module, const Import* import,
@@ -229,7 +179,7 @@ bool DatabaseDriver::SaveImport(const Module* module, const Import* import,
       .Int("module_rowid", module->rowid_)
       .Text("type", import->type_)
       .Text("ref", ref)
-      .Insert(db_);
+      .Insert();
 }
 
 bool DatabaseDriver::SaveInstance(Instance* instance) {
@@ -237,14 +187,14 @@ bool DatabaseDriver::SaveInstance(Instance* instance) {
       .Text("module_id", instance->module_id_)
       .Text("template_id", instance->template_id_)
       .Text("label", instance->label_)
-      .Insert(db_, &instance->rowid_);
+      .Insert(&instance->rowid_);
 }
 
 bool DatabaseDriver::SaveTargetModule(const Instance* instance, TargetModule* tm) {
   return Row(&tm_stmt_)
       .Int("instance_rowid", instance->rowid_)
       .Text("module_id", tm->module_id_)
-      .Insert(db_, &tm->rowid_);
+      .Insert(&tm->rowid_);
 }
 
 bool DatabaseDriver::SaveTargetPq(const TargetModule* tm, const TargetPq* tpq) {
@@ -252,14 +202,14 @@ bool DatabaseDriver::SaveTargetPq(const TargetModule* tm, const TargetPq* tpq) {
       .Int("tm_rowid", tm->rowid_)
       .Int("pq_id", tpq->pq_id_)
       .Text("math", tpq->GetString())
-      .Insert(db_);
+      .Insert();
 }
 
 bool DatabaseDriver::SaveTemplate(const Template* t) {
   return Row(&template_stmt_)
       .Text("template_id", t->template_id_)
       .Text("ref_module_id", t->ref_module_id_)
-      .Insert(db_);
+      .Insert();
 }
 
 bool DatabaseDriver::SavePort(const Module* module, const Port* port) {
@@ -270,7 +220,7 @@ bool DatabaseDriver::SavePort(const Module* module, const Port* port) {
       .Text("direction", port->direction_)
       .Text("ref_pq_id", port->ref_pq_id_)
       .Text("multiple", port->multiple_)
-      .Insert(db_);
+      .Insert();
 }
 
 bool DatabaseDriver::SaveTimeseries(const Module* module, const Timeseries* ts,
@@ -281,7 +231,7 @@ bool DatabaseDriver::SaveTimeseries(const Module* module, const Timeseries* ts,
       .Text("timeseries_id", ts->timeseries_id_)
       .Text("format", ts->format_)
       .Text("ref", ResolveReference(*ts->iref_, path))
-      .Insert(db_);
+      .Insert();
 }
 
 std::string ResolveReference(const std::string& ref, const boost::filesystem::path& model_path) {

@@ -45,7 +45,6 @@ class DatabaseDriver {
                       const boost::filesystem::path& path);
 
  private:
-  sqlite3* db_;
   db::Statement nc_stmt_, td_stmt_, unit_stmt_, element_stmt_, module_stmt_, pq_stmt_,
       iv_stmt_, impl_stmt_, refport_stmt_, refts_stmt_, extra_stmt_, edge_stmt_,
       bridge_stmt_, import_stmt_, instance_stmt_, tm_stmt_, tpq_stmt_, template_stmt_,

@@ -10,8 +10,6 @@ namespace sbml {
 
 namespace {
 
-using ::ASTNode;
-
 bool Failure(const char* message) {
   std::fflush(nullptr);
   std::fprintf(stderr, "%s\n", message);
@@ -119,7 +117,7 @@ bool Analysis::Print(const ASTNode* node) {
       std::fprintf(out_, " %g", node->getReal());
       return true;
     case ::AST_NAME:
-      std::fprintf(out_, " %%sbml:%s", node->getName());
+      std::fprintf(out_, " %%sbml:%s", node->getName() ? node->getName() : "");
       return true;
     case ::AST_NAME_TIME:
       std::fputs(" %time", out_);

@@ -10,8 +10,6 @@ namespace sbml {
 
 namespace {
 
-using ::ASTNode;
-
 class Evaluator {
  public:
   explicit Evaluator(const std::function<double(const std::string&)>& lookup) : lookup_(lookup) {}

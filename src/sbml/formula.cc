@@ -5,8 +5,6 @@
 
 namespace sbml {
 
-using ::ASTNode;
-
 struct FunctionTable::Function {
   std::string id;
   std::vector<std::string> parameters;

@@ -27,10 +27,7 @@ namespace sbml {
 
 namespace {
 
-using ::ASTNode;
-
 constexpr double kUndefined = std::numeric_limits<double>::quiet_NaN();
-
 
 enum class Kind { kCompartment, kSpecies, kParameter, kSpeciesReference, kReaction };
 

@@ -9,19 +9,18 @@
 
 #include <boost/uuid/uuid.hpp>
 
-#include "db/driver.h"
-#include "db/uuid_parser.h"
+#include "db/column.h"
 
 namespace db {
 
-class BridgeLoader {
+class BridgeLoader : SelectLoader {
  public:
   // Prepares the bridges query (a failure ends the program).
   explicit BridgeLoader(sqlite3* db)
-      : stmt_(db,
-              "SELECT m.module_id, p.pq_id, b.direction, b.sub_type, b.connector FROM bridges "
-              "AS b LEFT JOIN pqs AS p ON b.pq_rowid = p.rowid LEFT JOIN modules AS m ON "
-              "p.module_rowid = m.rowid") {}
+      : SelectLoader(db,
+                     "SELECT m.module_id, p.pq_id, b.direction, b.sub_type, b.connector FROM "
+                     "bridges AS b LEFT JOIN pqs AS p ON b.pq_rowid = p.rowid LEFT JOIN modules "
+                     "AS m ON p.module_rowid = m.rowid") {}
   BridgeLoader(const BridgeLoader&) = delete;
   BridgeLoader& operator=(const BridgeLoader&) = delete;
 
@@ -31,36 +30,19 @@ class BridgeLoader {
   // failed.
   template <class Handler>
   bool Load(Handler* handler) {
-    int rc;
-    while ((rc = stmt_.Step()) == SQLITE_ROW) {
-      sqlite3_stmt* s = stmt_.get();
-      const char* module_id = Text(s, 0);
+    return EachRow([handler](sqlite3_stmt* s) {
+      const char* module_id = ColumnChars(s, 0);
       int pq_id = sqlite3_column_int(s, 1);
       if (!module_id) {
         std::cerr << "module of bridge is not found" << std::endl;
         return false;
       }
       boost::uuids::uuid uuid;
-      if (!ParseUuid(module_id, &uuid)) {
-        std::cerr << "invalid UUID: " << module_id << std::endl;
-        return false;
-      }
-      if (!handler->Handle(uuid, pq_id, Text(s, 2), Text(s, 3), Text(s, 4))) return false;
-    }
-    if (rc != SQLITE_DONE) {
-      std::cerr << "failed to step statement: " << rc << std::endl;
-      return false;
-    }
-    stmt_.Reset();
-    return true;
+      if (!ModuleUuid(module_id, &uuid)) return false;
+      return handler->Handle(uuid, pq_id, ColumnChars(s, 2), ColumnChars(s, 3),
+                             ColumnChars(s, 4));
+    });
   }
-
- private:
-  static const char* Text(sqlite3_stmt* s, int i) {
-    return reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-  }
-
-  Statement stmt_;
 };
 
 }  // namespace db

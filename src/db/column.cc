@@ -2,6 +2,7 @@
 #include "db/column.h"
 
 #include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <stdexcept>
 
@@ -34,19 +35,39 @@ bool ParsePlainUuid(const char* text, int size, boost::uuids::uuid* out) {
   return true;
 }
 
+// The plain form directly, any other through the string generator; false for what is not
+// UUID text.
+bool ReadUuid(const char* text, int size, const boost::uuids::string_generator& gen,
+              boost::uuids::uuid* out) {
+  if (ParsePlainUuid(text, size, out)) return true;
+  try {
+    *out = gen(text, text + size);
+    return true;
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+}
+
 }  // namespace
+
+bool ParseUuid(const char* text, boost::uuids::uuid* uuid) {
+  boost::uuids::uuid u;
+  if (!ReadUuid(text, static_cast<int>(std::strlen(text)), boost::uuids::string_generator(), &u))
+    return false;
+  *uuid = u;
+  return true;
+}
 
 bool ParseUuid(const char* text, int size, const boost::uuids::string_generator& gen,
                boost::uuids::uuid* out) {
-  if (text && ParsePlainUuid(text, size, out)) return true;
-  if (text) {
-    try {
-      *out = gen(text, text + size);
-      return true;
-    } catch (const std::runtime_error&) {
-    }
-  }
+  if (text && ReadUuid(text, size, gen, out)) return true;
   std::cerr << "invalid uuid string: " << (text ? text : "NULL") << std::endl;
+  return false;
+}
+
+bool ModuleUuid(const char* module_id, boost::uuids::uuid* uuid) {
+  if (ParseUuid(module_id, uuid)) return true;
+  std::cerr << "invalid UUID: " << module_id << std::endl;
   return false;
 }
 

@@ -1,5 +1,6 @@
 // Columns of the passes' rows: UUID text parsed into 16 bytes, with every parse failure turned
-// into one line on standard error, 16 bytes printed back as text, and stepping a SELECT.
+// into one line on standard error, 16 bytes printed back as text, and the loaders' base that
+// steps a SELECT.
 #ifndef OSTREL_DB_COLUMN_H_
 #define OSTREL_DB_COLUMN_H_
 
@@ -13,6 +14,10 @@
 #include "db/driver.h"
 
 namespace db {
+
+// Parses the UUID text at text (either case; dashes in all four places or none; optionally
+// in braces). False when it is not UUID text; *uuid is then unchanged.
+bool ParseUuid(const char* text, boost::uuids::uuid* uuid);
 
 // Parses size bytes of UUID text at text (null for a NULL value). On malformed text prints
 // "invalid uuid string: " and the text ("NULL" for a null one) and returns false.
@@ -45,6 +50,39 @@ bool EachRow(Statement* stmt, Row row) {
 
 // The text of column col, empty for NULL.
 std::string ColumnText(sqlite3_stmt* stmt, int col);
+
+// The text of column col as SQLite holds it, null for NULL.
+inline const char* ColumnChars(sqlite3_stmt* stmt, int col) {
+  return reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+}
+
+// Parses a module id as ParseUuid does; on text that is not a UUID prints "invalid UUID: "
+// and the text and returns false.
+bool ModuleUuid(const char* module_id, boost::uuids::uuid* uuid);
+
+// The base of a loader: one prepared SELECT whose rows EachRow hands one at a time to a row
+// function, and a UUID reader for its columns.
+class SelectLoader {
+ protected:
+  // Prepares sql (a failure ends the program).
+  SelectLoader(sqlite3* db, const char* sql) : stmt_(db, sql) {}
+
+  template <typename Row>
+  bool EachRow(Row row) {
+    return db::EachRow(&stmt_, row);
+  }
+
+  // ColumnUuid with this loader's generator.
+  bool Uuid(sqlite3_stmt* s, int col, boost::uuids::uuid* out) const {
+    return ColumnUuid(s, col, gen_, out);
+  }
+
+  sqlite3_stmt* handle() const { return stmt_.get(); }
+
+ private:
+  Statement stmt_;
+  boost::uuids::string_generator gen_;
+};
 
 }  // namespace db
 

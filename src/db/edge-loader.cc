@@ -14,8 +14,8 @@ constexpr int kUuidLength = 36;
 }  // namespace
 
 bool EdgeLoader::ModuleId(int col, std::string* id) {
-  const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), col));
-  int size = sqlite3_column_bytes(stmt_.get(), col);
+  const char* text = reinterpret_cast<const char*>(sqlite3_column_text(handle(), col));
+  int size = sqlite3_column_bytes(handle(), col);
   if (!text || size < kUuidLength) {
     std::cerr << "invalid module-id of edge: " << (text ? text : "NULL") << std::endl;
     return false;
@@ -25,7 +25,7 @@ bool EdgeLoader::ModuleId(int col, std::string* id) {
 }
 
 bool EdgeLoader::PortId(int col, int* port) {
-  sqlite3_stmt* s = stmt_.get();
+  sqlite3_stmt* s = handle();
   if (sqlite3_column_type(s, col) == SQLITE_INTEGER) {
     sqlite3_int64 value = sqlite3_column_int64(s, col);
     if (value > 0 && value <= std::numeric_limits<int>::max()) {

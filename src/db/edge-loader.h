@@ -8,20 +8,19 @@
 #include <string>
 
 #include "db/column.h"
-#include "db/driver.h"
 
 namespace db {
 
-class EdgeLoader {
+class EdgeLoader : SelectLoader {
  public:
-  explicit EdgeLoader(sqlite3* db) : stmt_(db, "SELECT * FROM edges") {}
+  explicit EdgeLoader(sqlite3* db) : SelectLoader(db, "SELECT * FROM edges") {}
 
   // Module ids are taken as their first 36 characters and port ids must be positive
   // integers: other rows print "invalid module-id of edge: " or "invalid port-id of edge: "
   // and the value, and end the load with false, as do a failed step and a false Handle.
   template <typename Handler>
   bool Load(Handler* handler) {
-    return EachRow(&stmt_, [this, handler](sqlite3_stmt*) {
+    return EachRow([this, handler](sqlite3_stmt*) {
       std::string tail, head;
       int tail_port, head_port;
       if (!ModuleId(0, &tail) || !PortId(1, &tail_port) || !ModuleId(2, &head) ||
@@ -34,8 +33,6 @@ class EdgeLoader {
  private:
   bool ModuleId(int col, std::string* id);
   bool PortId(int col, int* port);
-
-  Statement stmt_;
 };
 
 }  // namespace db

@@ -3,12 +3,10 @@
 
 #include <iostream>
 
-#include "db/column.h"
-
 namespace db {
 
 bool InstanceLoader::Load(InstanceMap* m) {
-  return EachRow(&stmt_, [m](sqlite3_stmt* s) {
+  return EachRow([m](sqlite3_stmt* s) {
     std::string uuid = ColumnText(s, 1);
     if (sqlite3_column_type(s, 0) == SQLITE_NULL) {
       std::cerr << "ref-module-id for instance " << uuid << " is not found" << std::endl;

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "db/driver.h"
+#include "db/column.h"
 
 namespace db {
 
@@ -26,16 +26,13 @@ struct Instance {
 // Instances by the module id of their template's root module; equal keys keep row order.
 using InstanceMap = std::multimap<std::string, Instance>;
 
-class InstanceLoader {
+class InstanceLoader : SelectLoader {
  public:
-  explicit InstanceLoader(sqlite3* db) : stmt_(db, "SELECT * FROM joins") {}
+  explicit InstanceLoader(sqlite3* db) : SelectLoader(db, "SELECT * FROM joins") {}
 
   // Reads every row into m. False after "ref-module-id for instance <uuid> is not found"
   // for an instance whose template or root module is missing, or after a failed step.
   bool Load(InstanceMap* m);
-
- private:
-  Statement stmt_;
 };
 
 }  // namespace db

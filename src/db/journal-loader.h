@@ -5,26 +5,22 @@
 
 #include <sqlite3.h>
 
-#include "db/driver.h"
 #include "db/column.h"
 
 namespace db {
 
-class JournalLoader {
+class JournalLoader : SelectLoader {
  public:
-  explicit JournalLoader(sqlite3* db) : stmt_(db, "SELECT * FROM journals") {}
+  explicit JournalLoader(sqlite3* db) : SelectLoader(db, "SELECT * FROM journals") {}
 
   // False as soon as Handle returns false, or after a failed step.
   template <typename Handler>
   bool Load(Handler* handler) {
-    return EachRow(&stmt_, [handler](sqlite3_stmt* s) {
+    return EachRow([handler](sqlite3_stmt* s) {
       const char* uuid = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
       return handler->Handle(sqlite3_column_int64(s, 0), uuid, sqlite3_column_bytes(s, 1));
     });
   }
-
- private:
-  Statement stmt_;
 };
 
 }  // namespace db

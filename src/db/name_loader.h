@@ -8,15 +8,14 @@
 
 #include <boost/uuid/uuid.hpp>
 
-#include "db/driver.h"
-#include "db/uuid_parser.h"
+#include "db/column.h"
 
 namespace db {
 
-class NameLoader {
+class NameLoader : SelectLoader {
  public:
   // Prepares "SELECT * FROM names" (a failure ends the program).
-  explicit NameLoader(sqlite3* db) : stmt_(db, "SELECT * FROM names") {}
+  explicit NameLoader(sqlite3* db) : SelectLoader(db, "SELECT * FROM names") {}
   NameLoader(const NameLoader&) = delete;
   NameLoader& operator=(const NameLoader&) = delete;
 
@@ -25,14 +24,12 @@ class NameLoader {
   // name or unit or an invalid module id, when Handle returned false or a step failed.
   template <class Handler>
   bool Load(Handler* handler) {
-    int rc;
-    while ((rc = stmt_.Step()) == SQLITE_ROW) {
-      sqlite3_stmt* s = stmt_.get();
-      const char* module_id = Text(s, 0);
-      const char* type = Text(s, 1);
+    return EachRow([handler](sqlite3_stmt* s) {
+      const char* module_id = ColumnChars(s, 0);
+      const char* type = ColumnChars(s, 1);
       int pq_id = sqlite3_column_int(s, 2);
-      const char* name = Text(s, 3);
-      const char* unit = Text(s, 4);
+      const char* name = ColumnChars(s, 3);
+      const char* unit = ColumnChars(s, 4);
       double max_delay = sqlite3_column_double(s, 5);
       if (!module_id) {
         std::cerr << "module for physical-quantity " << pq_id << " is not found" << std::endl;
@@ -47,28 +44,10 @@ class NameLoader {
         return false;
       }
       boost::uuids::uuid uuid;
-      if (!ParseUuid(module_id, &uuid)) {
-        std::cerr << "invalid UUID: " << module_id << std::endl;
-        return false;
-      }
-      if (!handler->Handle(uuid, type ? type[0] : '\0', pq_id, name, unit, max_delay)) {
-        return false;
-      }
-    }
-    if (rc != SQLITE_DONE) {
-      std::cerr << "failed to step statement: " << rc << std::endl;
-      return false;
-    }
-    stmt_.Reset();
-    return true;
+      if (!ModuleUuid(module_id, &uuid)) return false;
+      return handler->Handle(uuid, type ? type[0] : '\0', pq_id, name, unit, max_delay);
+    });
   }
-
- private:
-  static const char* Text(sqlite3_stmt* s, int i) {
-    return reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-  }
-
-  Statement stmt_;
 };
 
 }  // namespace db

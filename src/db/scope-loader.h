@@ -6,26 +6,21 @@
 #include <sqlite3.h>
 
 #include "db/column.h"
-#include "db/driver.h"
 
 namespace db {
 
-class ScopeLoader {
+class ScopeLoader : SelectLoader {
  public:
-  explicit ScopeLoader(sqlite3* db) : stmt_(db, "SELECT * FROM scopes") {}
+  explicit ScopeLoader(sqlite3* db) : SelectLoader(db, "SELECT * FROM scopes") {}
 
   template <typename Handler>
   bool Load(Handler* handler) {
-    return EachRow(&stmt_, [this, handler](sqlite3_stmt* s) {
+    return EachRow([this, handler](sqlite3_stmt* s) {
       boost::uuids::uuid uuid, space_id;
-      if (!ColumnUuid(s, 1, gen_, &space_id) || !ColumnUuid(s, 0, gen_, &uuid)) return false;
+      if (!Uuid(s, 1, &space_id) || !Uuid(s, 0, &uuid)) return false;
       return handler->Handle(uuid, space_id, ColumnText(s, 2));
     });
   }
-
- private:
-  Statement stmt_;
-  boost::uuids::string_generator gen_;
 };
 
 }  // namespace db

@@ -6,26 +6,21 @@
 #include <sqlite3.h>
 
 #include "db/column.h"
-#include "db/driver.h"
 
 namespace db {
 
-class SpanLoader {
+class SpanLoader : SelectLoader {
  public:
-  explicit SpanLoader(sqlite3* db) : stmt_(db, "SELECT * FROM spans") {}
+  explicit SpanLoader(sqlite3* db) : SelectLoader(db, "SELECT * FROM spans") {}
 
   template <typename Handler>
   bool Load(Handler* handler) {
-    return EachRow(&stmt_, [this, handler](sqlite3_stmt* s) {
+    return EachRow([this, handler](sqlite3_stmt* s) {
       boost::uuids::uuid tail, head;
-      if (!ColumnUuid(s, 0, gen_, &tail) || !ColumnUuid(s, 2, gen_, &head)) return false;
+      if (!Uuid(s, 0, &tail) || !Uuid(s, 2, &head)) return false;
       return handler->Handle(tail, sqlite3_column_int(s, 1), head, sqlite3_column_int(s, 3));
     });
   }
-
- private:
-  Statement stmt_;
-  boost::uuids::string_generator gen_;
 };
 
 }  // namespace db

@@ -9,17 +9,16 @@
 #include <string>
 
 #include "db/column.h"
-#include "db/driver.h"
 
 namespace db {
 
-class TargetLoader {
+class TargetLoader : SelectLoader {
  public:
   explicit TargetLoader(sqlite3* db)
-      : stmt_(db,
-              "SELECT instances.module_id, tms.module_id, tpqs.pq_id, tpqs.math FROM tpqs "
-              "LEFT JOIN tms ON tpqs.tm_rowid = tms.rowid "
-              "LEFT JOIN instances ON tms.instance_rowid = instances.rowid") {}
+      : SelectLoader(db,
+                     "SELECT instances.module_id, tms.module_id, tpqs.pq_id, tpqs.math FROM tpqs "
+                     "LEFT JOIN tms ON tpqs.tm_rowid = tms.rowid "
+                     "LEFT JOIN instances ON tms.instance_rowid = instances.rowid") {}
 
   // Reads the value of math text of the form "(eq %name number)", after any number of
   // leading spaces, with nothing else before, between or after. False when it does not
@@ -29,7 +28,7 @@ class TargetLoader {
   // A math text that does not parse prints "invalid math of targets: " and the text.
   template <typename Handler>
   bool Load(Handler* handler) {
-    return EachRow(&stmt_, [this, handler](sqlite3_stmt* s) {
+    return EachRow([this, handler](sqlite3_stmt* s) {
       std::string math = ColumnText(s, 3);
       double value;
       if (!Parse(math, &value)) {
@@ -37,14 +36,10 @@ class TargetLoader {
         return false;
       }
       boost::uuids::uuid module, instance;
-      if (!ColumnUuid(s, 1, gen_, &module) || !ColumnUuid(s, 0, gen_, &instance)) return false;
+      if (!Uuid(s, 1, &module) || !Uuid(s, 0, &instance)) return false;
       return handler->Handle(module, instance, sqlite3_column_int(s, 2), value);
     });
   }
-
- private:
-  Statement stmt_;
-  boost::uuids::string_generator gen_;
 };
 
 }  // namespace db

@@ -34,6 +34,11 @@ TEST(ParseUuid, AgreesWithTheStringGenerator) {
     bool ok = db::ParseUuid(text, static_cast<int>(std::strlen(text)), gen, &got);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(ok, expected_ok) << text;
+    boost::uuids::uuid quiet = boost::uuids::uuid{};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(db::ParseUuid(text, &quiet), expected_ok) << text;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << text;
+    EXPECT_EQ(quiet, ok ? expected : boost::uuids::uuid{}) << text;
     if (ok) {
       EXPECT_EQ(got, expected) << text;
       EXPECT_EQ(db::UuidText(got), "016e4c9d-64fe-4e34-a012-9904de0afaa0") << text;

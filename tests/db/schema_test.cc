@@ -6,26 +6,12 @@
 #include <vector>
 
 #include "db/schema.h"
+#include "support/model_db.h"
 #include "support/program.h"
 
-namespace {
+using testing_support::QueryRows;
 
-std::vector<std::string> Query(sqlite3* db, const std::string& sql) {
-  std::vector<std::string> rows;
-  sqlite3_stmt* stmt = nullptr;
-  EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sql;
-  while (sqlite3_step(stmt) == SQLITE_ROW) {
-    std::string row;
-    for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-      if (i) row += '|';
-      const unsigned char* text = sqlite3_column_text(stmt, i);
-      row += text ? reinterpret_cast<const char*>(text) : "NULL";
-    }
-    rows.push_back(row);
-  }
-  sqlite3_finalize(stmt);
-  return rows;
-}
+namespace {
 
 // Column names of a table or view, joined by commas.
 std::string Columns(sqlite3* db, const std::string& name) {
@@ -84,13 +70,14 @@ TEST(ModelSchema, CreatesEveryObjectWithItsColumnsInOrder) {
       {"view", "names", "module_id,type,pq_id,name,name:1,max_delay"},
       {"view", "time_unit", "name"},
   };
-  std::vector<std::string> objects = Query(db, "SELECT type, name FROM sqlite_master ORDER BY rowid");
+  std::vector<std::string> objects =
+      QueryRows(db, "SELECT type, name FROM sqlite_master ORDER BY rowid");
   ASSERT_EQ(objects.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(objects[i], std::string(expected[i].type) + "|" + expected[i].name);
     EXPECT_EQ(Columns(db, expected[i].name), expected[i].columns) << expected[i].name;
   }
-  EXPECT_EQ(Query(db, "SELECT count(*) FROM sqlite_master WHERE type NOT IN ('table', 'view')"),
+  EXPECT_EQ(QueryRows(db, "SELECT count(*) FROM sqlite_master WHERE type NOT IN ('table', 'view')"),
             std::vector<std::string>{"0"});
   sqlite3_close(db);
 }
@@ -112,11 +99,11 @@ TEST(ModelSchema, ViewsJoinTheirTables) {
                          "INSERT INTO instances VALUES ('i2', 'tx', NULL);",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
-  EXPECT_EQ(Query(db, "SELECT * FROM spaces"), std::vector<std::string>{"m1|A"});
-  EXPECT_EQ(Query(db, "SELECT * FROM names"),
+  EXPECT_EQ(QueryRows(db, "SELECT * FROM spaces"), std::vector<std::string>{"m1|A"});
+  EXPECT_EQ(QueryRows(db, "SELECT * FROM names"),
             (std::vector<std::string>{"m1|x|7|v|sec|NULL", "m2|s|8|k|NULL|2.5"}));
-  EXPECT_EQ(Query(db, "SELECT * FROM time_unit"), std::vector<std::string>{"sec"});
-  EXPECT_EQ(Query(db, "SELECT * FROM joins"),
+  EXPECT_EQ(QueryRows(db, "SELECT * FROM time_unit"), std::vector<std::string>{"sec"});
+  EXPECT_EQ(QueryRows(db, "SELECT * FROM joins"),
             (std::vector<std::string>{"m2|i1|L", "NULL|i2|NULL"}));
   sqlite3_close(db);
 }

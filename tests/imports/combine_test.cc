@@ -13,7 +13,6 @@
 #include "support/program.h"
 
 using imports_test::CreateModelDb;
-using imports_test::Exec;
 using testing_support::Result;
 using testing_support::Sandbox;
 

@@ -2,41 +2,20 @@
 #include "fixtures.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 
 #include <boost/filesystem/operations.hpp>
 
 #include "database.h"
-#include "db/schema.h"
+#include "support/model_db.h"
 
 namespace imports_test {
-
-void Exec(const std::string& db_file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(db_file.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-  EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << "\n" << sql;
-  sqlite3_free(error);
-  sqlite3_close(db);
-}
 
 void CreateModelDb(const std::string& db_file, const std::string& model_file,
                    const std::string& rows) {
   ASSERT_EQ(SaveModelFile(db_file.c_str(), model_file.c_str()), 1);
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(db_file.c_str(), &db), SQLITE_OK);
-  // One transaction, as the loader writes it, keeps the many small test databases quick.
-  EXPECT_EQ(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
-  EXPECT_TRUE(db::CreateModelSchema(db));
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, rows.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-      << (error ? error : "") << "\n" << rows;
-  sqlite3_free(error);
-  EXPECT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
+  testing_support::MakeModelDb(db_file, rows);
 }
 
 std::string StoredModelFile(const std::string& db_file) {

@@ -1,15 +1,12 @@
-// Helpers of the import tests: model databases built with SQL (the loader's schema, the
-// input table naming the model file, and the rows a test needs) and a temporary directory
-// for the children.
+// Helpers of the import tests: model databases built with SQL (the input table naming the
+// model file, the loader's schema and the rows a test needs) and a temporary directory for
+// the children.
 #ifndef OSTREL_TESTS_IMPORTS_FIXTURES_H_
 #define OSTREL_TESTS_IMPORTS_FIXTURES_H_
 
 #include <string>
 
 namespace imports_test {
-
-// Runs sql (any number of statements) on db_file; a failure fails the test.
-void Exec(const std::string& db_file, const std::string& sql);
 
 // Creates db_file with an input table naming model_file and the model database schema,
 // then runs rows (SQL inserts).

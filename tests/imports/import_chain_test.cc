@@ -10,11 +10,12 @@
 
 #include "database.h"
 #include "fixtures.h"
+#include "support/model_db.h"
 #include "support/program.h"
 
-using imports_test::Exec;
 using imports_test::ScopedTmpdir;
 using imports_test::StoredModelFile;
+using testing_support::ExecSql;
 using testing_support::Result;
 using testing_support::Sandbox;
 
@@ -37,13 +38,13 @@ TEST(ImportChain, ModelWithExternalAndInternalImportReachesTheCombineFiles) {
   ASSERT_EQ(SaveModelFile(db.c_str(), (job + "/model.phml").c_str()), 1);
   Result r = box.Run("ostrel-phml", {db});
   ASSERT_EQ(r.status, 0) << r.err;
-  Exec(db,
-       "INSERT INTO units VALUES (1, 'second');"
-       "INSERT INTO pqs VALUES (1, 's', 1, 1, 'A', NULL);"
-       "INSERT INTO pqs VALUES (1, 'v', 4, 1, 'Out', NULL);"
-       "INSERT INTO pqs VALUES (2, 's', 1, 1, 'rate', NULL);"
-       "INSERT INTO bridges VALUES (1, 'set', 'parameter', 'k');"
-       "INSERT INTO bridges VALUES (2, 'get', 'species', 'S');");
+  ExecSql(db,
+          "INSERT INTO units VALUES (1, 'second');"
+          "INSERT INTO pqs VALUES (1, 's', 1, 1, 'A', NULL);"
+          "INSERT INTO pqs VALUES (1, 'v', 4, 1, 'Out', NULL);"
+          "INSERT INTO pqs VALUES (2, 's', 1, 1, 'rate', NULL);"
+          "INSERT INTO bridges VALUES (1, 'set', 'parameter', 'k');"
+          "INSERT INTO bridges VALUES (2, 'get', 'species', 'S');");
 
   r = box.Run("ostrel-importdumpall", {db});
   ASSERT_EQ(r.status, 0) << r.err;

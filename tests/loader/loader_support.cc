@@ -2,12 +2,12 @@
 #include "loader/loader_support.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cctype>
 #include <cstdio>
 
 #include "database.h"
+#include "support/model_db.h"
 
 namespace loader_test {
 
@@ -26,33 +26,7 @@ std::vector<std::string> Load::LoadedObjects() const {
 }
 
 std::vector<std::string> Rows(const std::string& db_file, const std::string& sql) {
-  std::vector<std::string> rows;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(db_file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    ADD_FAILURE() << "cannot open " << db_file;
-    sqlite3_close(db);
-    return rows;
-  }
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-    ADD_FAILURE() << sqlite3_errmsg(db) << ": " << sql;
-    sqlite3_close(db);
-    return rows;
-  }
-  while (sqlite3_step(stmt) == SQLITE_ROW) {
-    std::string row;
-    for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-      if (i) row += '|';
-      const unsigned char* text = sqlite3_column_text(stmt, i);
-      row += text ? std::string(reinterpret_cast<const char*>(text),
-                                static_cast<size_t>(sqlite3_column_bytes(stmt, i)))
-                  : "NULL";
-    }
-    rows.push_back(row);
-  }
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
-  return rows;
+  return testing_support::QueryRows(db_file, sql);
 }
 
 std::string Document(const std::string& content) {

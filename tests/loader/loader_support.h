@@ -26,7 +26,7 @@ class Load {
   testing_support::Result result_;
 };
 
-// The rows of sql in the database file db.
+// The rows of sql in the database file db, as testing_support::QueryRows gives them.
 std::vector<std::string> Rows(const std::string& db, const std::string& sql);
 
 // A document of a module set holding modules, and the other sections given.

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "db/schema.h"
+#include "support/model_db.h"
 
 namespace passes_test {
 
@@ -16,42 +17,10 @@ ModelDb::ModelDb() {
 
 ModelDb::~ModelDb() { sqlite3_close(db_); }
 
-void ModelDb::Exec(const std::string& sql) const {
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-      << sql << ": " << (error ? error : "");
-  sqlite3_free(error);
-}
+void ModelDb::Exec(const std::string& sql) const { testing_support::ExecSql(db_, sql); }
 
 std::vector<std::string> ModelDb::Rows(const std::string& sql) const {
-  std::vector<std::string> rows;
-  sqlite3_stmt* stmt = nullptr;
-  EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sql;
-  while (sqlite3_step(stmt) == SQLITE_ROW) {
-    std::string row;
-    for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-      if (i) row += '|';
-      switch (sqlite3_column_type(stmt, i)) {
-        case SQLITE_NULL:
-          row += "NULL";
-          break;
-        case SQLITE_BLOB: {
-          const unsigned char* p = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, i));
-          char hex[3];
-          for (int j = 0; j < sqlite3_column_bytes(stmt, i); ++j) {
-            std::snprintf(hex, sizeof hex, "%02x", p[j]);
-            row += hex;
-          }
-          break;
-        }
-        default:
-          row += reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-      }
-    }
-    rows.push_back(row);
-  }
-  sqlite3_finalize(stmt);
-  return rows;
+  return testing_support::QueryRows(db_, sql);
 }
 
 std::string U(unsigned n) {

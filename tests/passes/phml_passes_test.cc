@@ -1,7 +1,6 @@
 // The passes inside ostrel-phml: a model with a template of two instances loads into scopes,
 // journals, spans, reaches and sprinkles; the failures of the passes end the load uncommitted.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cctype>
@@ -9,9 +8,11 @@
 #include <vector>
 
 #include "database.h"
+#include "support/model_db.h"
 #include "support/program.h"
 #include "uuidgen.h"
 
+using testing_support::QueryRows;
 using testing_support::Result;
 using testing_support::Sandbox;
 using Rows = std::vector<std::string>;
@@ -45,30 +46,6 @@ std::string ThirdEdge() {
   return doc.substr(begin, end - begin);
 }
 
-// Rows of sql in the database file, columns joined by '|', BLOBs in upper-case hex.
-Rows Query(const std::string& file, const std::string& sql) {
-  Rows rows;
-  sqlite3* db = nullptr;
-  EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-      std::string row;
-      for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-        if (i) row += '|';
-        const unsigned char* text = sqlite3_column_text(stmt, i);
-        row += text ? reinterpret_cast<const char*>(text) : "NULL";
-      }
-      rows.push_back(row);
-    }
-  } else {
-    rows.push_back(std::string("error: ") + sqlite3_errmsg(db));
-  }
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
-  return rows;
-}
-
 std::string Hex(const std::string& uuid) {
   std::string hex;
   for (char c : uuid)
@@ -91,12 +68,12 @@ TEST(PhmlPasses, TwoInstancesOfATemplate) {
   UuidGenerator gen(box.Path("m.phml"));
   const std::string a1 = gen(), b1 = gen(), a2 = gen(), b2 = gen();
   const std::string db = box.Path("m");
-  EXPECT_EQ(Query(db, "SELECT * FROM scopes"),
+  EXPECT_EQ(QueryRows(db, "SELECT * FROM scopes"),
             (Rows{std::string(kS) + "|" + kS + "|NULL", a1 + "|" + kA + "|first",
                   b1 + "|" + kB + "|first", std::string(kI1) + "|" + kT + "|first",
                   a2 + "|" + kA + "|NULL", b2 + "|" + kB + "|NULL",
                   std::string(kI2) + "|" + kT + "|NULL"}));
-  EXPECT_EQ(Query(db, "SELECT * FROM journals"),
+  EXPECT_EQ(QueryRows(db, "SELECT * FROM journals"),
             (Rows{"3|" + a1, "3|" + b1, std::string("2|") + kI1, "3|" + a2, "3|" + b2,
                   std::string("2|") + kI2, std::string("1|") + kA, std::string("1|") + kB,
                   std::string("0|") + kT}));
@@ -106,16 +83,16 @@ TEST(PhmlPasses, TwoInstancesOfATemplate) {
                 std::string(kI1) + "|3|" + a1 + "|4", std::string(kI2) + "|3|" + a2 + "|4",
                 a1 + "|1|" + b1 + "|2", a2 + "|1|" + b2 + "|2"};
   std::sort(spans.begin(), spans.end());
-  EXPECT_EQ(Query(db, "SELECT * FROM spans"), spans);
+  EXPECT_EQ(QueryRows(db, "SELECT * FROM spans"), spans);
   // A's input comes from S through I's port 3, B's from A's copy in the same instance; rows
   // by input module, then by the order of the scopes rows.
   Rows reaches = {Hex(kS) + "|1|" + Hex(a1) + "|1", Hex(kS) + "|1|" + Hex(a2) + "|1",
                   Hex(a1) + "|1|" + Hex(b1) + "|1", Hex(a2) + "|1|" + Hex(b2) + "|1"};
-  EXPECT_EQ(Query(db, "SELECT hex(output_uuid), output_id, hex(input_uuid), input_id FROM "
+  EXPECT_EQ(QueryRows(db, "SELECT hex(output_uuid), output_id, hex(input_uuid), input_id FROM "
                       "reaches"),
             reaches);
   // Each instance's value of B's k, under B's copy in that instance.
-  EXPECT_EQ(Query(db, "SELECT hex(track_id), hex(sector_id), pq_id, val FROM sprinkles"),
+  EXPECT_EQ(QueryRows(db, "SELECT hex(track_id), hex(sector_id), pq_id, val FROM sprinkles"),
             (Rows{Hex(kB) + "|" + Hex(b1) + "|2|1.5", Hex(kB) + "|" + Hex(b2) + "|2|2.5"}));
 }
 
@@ -129,11 +106,11 @@ TEST(PhmlPasses, LoadingTheSameFileTwiceGivesTheSameRows) {
   for (const char* sql :
        {"SELECT * FROM scopes", "SELECT * FROM journals", "SELECT hex(track_id), "
         "hex(sector_id), pq_id, val FROM sprinkles", "SELECT * FROM spans"})
-    EXPECT_EQ(Query(box.Path("one"), sql), Query(box.Path("two"), sql)) << sql;
+    EXPECT_EQ(QueryRows(box.Path("one"), sql), QueryRows(box.Path("two"), sql)) << sql;
   // One byte more in a comment changes every copy's UUID.
   ASSERT_EQ(Load(box, Replace(doc, "<!--", "<!-- "), "three").status, 0);
-  Rows one = Query(box.Path("one"), "SELECT uuid FROM journals WHERE indent = 3");
-  Rows three = Query(box.Path("three"), "SELECT uuid FROM journals WHERE indent = 3");
+  Rows one = QueryRows(box.Path("one"), "SELECT uuid FROM journals WHERE indent = 3");
+  Rows three = QueryRows(box.Path("three"), "SELECT uuid FROM journals WHERE indent = 3");
   ASSERT_EQ(one.size(), 4u);
   ASSERT_EQ(three.size(), 4u);
   for (std::size_t i = 0; i < 4; ++i) EXPECT_NE(one[i], three[i]);
@@ -145,7 +122,7 @@ TEST(PhmlPasses, DuplicateEdgeIsWarnedAndKeptOnce) {
   Result r = Load(box, Replace(Fixture(), edge, edge + edge));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, std::string("warning: duplicate edge entry: ") + kA + ":1 -> " + kB + ":2\n");
-  EXPECT_EQ(Query(box.Path("m"), "SELECT count(*) FROM spans"), Rows{"6"});
+  EXPECT_EQ(QueryRows(box.Path("m"), "SELECT count(*) FROM spans"), Rows{"6"});
 }
 
 TEST(PhmlPasses, UnconnectedInputFailsTheLoad) {
@@ -158,7 +135,7 @@ TEST(PhmlPasses, UnconnectedInputFailsTheLoad) {
   EXPECT_EQ(r.err, std::string("lost without corresponding edge or output-port\n"
                                "  port-id: 2\n  module-id: ") +
                        kB + "\n  uuid: " + b1 + "\n  label: first\n");
-  EXPECT_EQ(Query(box.Path("m"), "SELECT count(*) FROM sqlite_master"), Rows{"1"});
+  EXPECT_EQ(QueryRows(box.Path("m"), "SELECT count(*) FROM sqlite_master"), Rows{"1"});
 }
 
 TEST(PhmlPasses, ModuleIdThatIsNoUuidFailsTheLoad) {
@@ -166,7 +143,7 @@ TEST(PhmlPasses, ModuleIdThatIsNoUuidFailsTheLoad) {
   Result r = Load(box, Replace(Fixture(), kS, "S"));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "invalid uuid string: S\n");
-  EXPECT_EQ(Query(box.Path("m"), "SELECT count(*) FROM sqlite_master"), Rows{"1"});
+  EXPECT_EQ(QueryRows(box.Path("m"), "SELECT count(*) FROM sqlite_master"), Rows{"1"});
 }
 
 }  // namespace

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "bc/pack.h"
-#include "model_db.h"
 #include "phml.pb.h"
+#include "support/model_db.h"
 #include "support/program.h"
 #include "unit.pb.h"
 
-using prep_test::MakeModelDb;
-using prep_test::Query;
+using testing_support::MakeModelDb;
+using testing_support::QueryRows;
 using testing_support::Result;
 using testing_support::Sandbox;
 
@@ -181,17 +181,17 @@ TEST(OstrelSingleton, TwiceOnOneFile) {
     EXPECT_EQ(r.out, "");
   }
   std::string db = box.Path("generated");
-  EXPECT_EQ(Query(db, "SELECT * FROM spaces"),
+  EXPECT_EQ(QueryRows(db, "SELECT * FROM spaces"),
             std::vector<std::string>{"00000000-0000-0000-0000-000000000000|default"});
-  EXPECT_EQ(Query(db, "SELECT * FROM scopes"),
+  EXPECT_EQ(QueryRows(db, "SELECT * FROM scopes"),
             std::vector<std::string>{"00000000-0000-0000-0000-000000000000|"
                                      "00000000-0000-0000-0000-000000000000"});
-  EXPECT_TRUE(Query(db, "SELECT * FROM names").empty());
-  EXPECT_TRUE(Query(db, "SELECT * FROM time_unit").empty());
-  EXPECT_EQ(Query(db, "SELECT type, name FROM sqlite_master"),
+  EXPECT_TRUE(QueryRows(db, "SELECT * FROM names").empty());
+  EXPECT_TRUE(QueryRows(db, "SELECT * FROM time_unit").empty());
+  EXPECT_EQ(QueryRows(db, "SELECT type, name FROM sqlite_master"),
             (std::vector<std::string>{"view|spaces", "view|scopes", "table|names",
                                       "table|time_unit"}));
-  EXPECT_EQ(Query(db, "SELECT space_id, type, id, name, unit, capacity FROM names").size(), 0u);
+  EXPECT_EQ(QueryRows(db, "SELECT space_id, type, id, name, unit, capacity FROM names").size(), 0u);
 }
 
 TEST(OstrelSingleton, UsageAndFailures) {

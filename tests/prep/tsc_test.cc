@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "isdf/writer.h"
-#include "model_db.h"
+#include "support/model_db.h"
 #include "support/program.h"
 
-using prep_test::MakeModelDb;
+using testing_support::MakeModelDb;
 using testing_support::Result;
 using testing_support::Sandbox;
 

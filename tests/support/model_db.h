@@ -1,0 +1,30 @@
+// Model databases for tests: a file made with the model database schema and a test's own
+// SQL, SQL run on a database, and query results as text rows.
+#ifndef OSTREL_TESTS_SUPPORT_MODEL_DB_H_
+#define OSTREL_TESTS_SUPPORT_MODEL_DB_H_
+
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// Creates the model database at path and runs sql (any number of statements) on it, in one
+// transaction: one write to the disk instead of one per table. A failure fails the test.
+void MakeModelDb(const std::string& path, const std::string& sql = "");
+
+// Runs sql (any number of statements) on db, or on the database file at path; a failure
+// fails the test.
+void ExecSql(sqlite3* db, const std::string& sql);
+void ExecSql(const std::string& path, const std::string& sql);
+
+// The rows of a query on db, or on the database file at path (opened read-only): columns
+// joined by '|', NULL written as "NULL", BLOBs as lower-case hexadecimal. A query that does
+// not prepare fails the test.
+std::vector<std::string> QueryRows(sqlite3* db, const std::string& sql);
+std::vector<std::string> QueryRows(const std::string& path, const std::string& sql);
+
+}  // namespace testing_support
+
+#endif

@@ -19,21 +19,8 @@ using testing_support::RunProgram;
 const std::string kA = "00000000-0000-0000-0000-00000000000a";
 const std::string kB = "00000000-0000-0000-0000-000000000001";
 
-struct Case {
-  std::string input;
-  int status;
-  std::string out;
-  std::string err;
-};
-
-void RunCases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    Result r = RunProgram("ostrel-sort", {}, {}, c.input);
-    SCOPED_TRACE("ostrel-sort on: " + c.input);
-    EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, c.err);
-  }
+void RunCases(const std::vector<testing_support::RunCase>& cases) {
+  testing_support::ExpectRuns("ostrel-sort", cases);
 }
 
 TEST(Sort, GroupsByModuleAndOrdersByDependency) {

@@ -26,11 +26,7 @@ struct Case {
 
 void RunCases(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
-    Result r = RunProgram(c.program, {}, {}, c.input);
-    SCOPED_TRACE(std::string(c.program) + " on: " + c.input);
-    EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, c.err);
+    testing_support::ExpectRun(c.program, c.input, c.status, c.out, c.err);
   }
 }
 

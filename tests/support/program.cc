@@ -1,7 +1,8 @@
-// Program runner for tests: fork, redirect, exec, collect.
+// Program runner for tests: fork, redirect, exec, collect; and checking one run exactly.
 #include "support/program.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,6 +112,19 @@ Result RunProgram(const std::string& program, const std::vector<std::string>& ar
   Sandbox box;
   for (const auto& f : files) box.Write(f.first, f.second);
   return box.Run(program, args, input);
+}
+
+void ExpectRun(const std::string& program, const std::string& input, int status,
+               const std::string& out, const std::string& err) {
+  Result r = RunProgram(program, {}, {}, input);
+  SCOPED_TRACE(program + " on: " + input);
+  EXPECT_EQ(r.status, status);
+  EXPECT_EQ(r.out, out);
+  EXPECT_EQ(r.err, err);
+}
+
+void ExpectRuns(const std::string& program, const std::vector<RunCase>& cases) {
+  for (const RunCase& c : cases) ExpectRun(program, c.input, c.status, c.out, c.err);
 }
 
 }  // namespace testing_support

@@ -46,6 +46,22 @@ Result RunProgram(const std::string& program, const std::vector<std::string>& ar
                   const std::map<std::string, std::string>& files = {},
                   const std::string& input = "");
 
+// Runs program with no arguments on input (RunProgram) and checks its status, standard
+// output and standard error exactly; a failure names the program and the input.
+void ExpectRun(const std::string& program, const std::string& input, int status,
+               const std::string& out, const std::string& err);
+
+// One row of a table of runs of one program: its standard input and what it must give.
+struct RunCase {
+  std::string input;
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// ExpectRun for every row.
+void ExpectRuns(const std::string& program, const std::vector<RunCase>& cases);
+
 // The whole content of a file, or an empty string when it cannot be read.
 std::string ReadFile(const std::string& path);
 

@@ -18,7 +18,6 @@ using testing_support::Sandbox;
 
 namespace {
 
-const char kOuter[] = "0f6a1c2e-1111-4a5b-8c9d-000000000001";
 const char kInner[] = "0f6a1c2e-2222-4a5b-8c9d-000000000002";
 const char kOther[] = "0f6a1c2e-3333-4a5b-8c9d-000000000003";
 const char kBare[] = "0f6a1c2e-4444-4a5b-8c9d-000000000004";

@@ -8,6 +8,11 @@
 
 namespace imports_test {
 
+// The module ids of the fixture model.phml: the outer module, whose import is external, and
+// the inner one, whose import is internal.
+constexpr char kOuter[] = "0f6a1c2e-1111-4a5b-8c9d-000000000001";
+constexpr char kInner[] = "0f6a1c2e-2222-4a5b-8c9d-000000000002";
+
 // Creates db_file with an input table naming model_file and the model database schema,
 // then runs rows (SQL inserts).
 void CreateModelDb(const std::string& db_file, const std::string& model_file,

@@ -13,6 +13,8 @@
 #include "support/model_db.h"
 #include "support/program.h"
 
+using imports_test::kInner;
+using imports_test::kOuter;
 using imports_test::ScopedTmpdir;
 using imports_test::StoredModelFile;
 using testing_support::ExecSql;
@@ -20,9 +22,6 @@ using testing_support::Result;
 using testing_support::Sandbox;
 
 namespace {
-
-const char kOuter[] = "0f6a1c2e-1111-4a5b-8c9d-000000000001";
-const char kInner[] = "0f6a1c2e-2222-4a5b-8c9d-000000000002";
 
 TEST(ImportChain, ModelWithExternalAndInternalImportReachesTheCombineFiles) {
   Sandbox box;

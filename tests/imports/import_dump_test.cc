@@ -11,14 +11,13 @@
 #include "support/program.h"
 
 using imports_test::CreateModelDb;
+using imports_test::kInner;
+using imports_test::kOuter;
 using imports_test::StoredModelFile;
 using testing_support::Result;
 using testing_support::Sandbox;
 
 namespace {
-
-const char kOuter[] = "0f6a1c2e-1111-4a5b-8c9d-000000000001";
-const char kInner[] = "0f6a1c2e-2222-4a5b-8c9d-000000000002";
 
 // The modules of model.phml and their imports, as the loader stores them; ext is the stored
 // absolute path of the external import.

@@ -15,11 +15,16 @@ void ExitWithUsage(const std::string& synopsis, int status) {
 }
 
 OptionsTable::OptionsTable(std::string usage_suffix, const std::string& caption)
-    : usage_suffix_(std::move(usage_suffix)), options_(caption) {
+    : usage_suffix_(std::move(usage_suffix)), options_(caption) {}
+
+void OptionsTable::AddHelp() const {
+  if (help_added_) return;
   options_.add_options()("help,h", "Show this message");
+  help_added_ = true;
 }
 
 bool OptionsTable::Parse(int argc, char** argv, po::variables_map* vm) const {
+  AddHelp();
   try {
     po::store(po::command_line_parser(argc, argv).options(options_).positional(positional_).run(),
               *vm);
@@ -31,6 +36,7 @@ bool OptionsTable::Parse(int argc, char** argv, po::variables_map* vm) const {
 }
 
 void OptionsTable::PrintUsage(const char* argv0) const {
+  AddHelp();
   std::cerr << "usage: " << argv0 << usage_suffix_ << '\n' << options_;
   std::cerr.flush();
 }

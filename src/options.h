@@ -15,12 +15,14 @@ bool IsHelpArgument(const char* arg);
 // Prints "usage: " and synopsis on standard error and ends the program with status.
 [[noreturn]] void ExitWithUsage(const std::string& synopsis, int status);
 
-// An options table with "help,h" "Show this message" already in it, plus positional names.
+// An options table with "help,h" "Show this message" built in, plus positional names. The
+// help option comes last in the printed table, after the options the program adds.
 class OptionsTable {
  public:
   // usage_suffix follows the invocation name on the usage line, e.g. " [OPTIONS] [PATH]".
   explicit OptionsTable(std::string usage_suffix, const std::string& caption = "options");
 
+  // The table to add the program's own options to, before Parse.
   po::options_description& options() { return options_; }
   po::positional_options_description& positional() { return positional_; }
 
@@ -33,8 +35,12 @@ class OptionsTable {
   [[noreturn]] void ExitWithUsage(const char* argv0, int status) const;
 
  private:
+  // Appends the help option once, after the program's own options.
+  void AddHelp() const;
+
   std::string usage_suffix_;
-  po::options_description options_;
+  mutable po::options_description options_;
+  mutable bool help_added_ = false;
   po::positional_options_description positional_;
 };
 

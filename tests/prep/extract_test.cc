@@ -167,12 +167,22 @@ TEST(Extractors, CommandLine) {
     EXPECT_EQ(r.err.rfind(c.usage + "options:\n", 0), 0u) << r.err;
     EXPECT_EQ(r.out, "");
   }
+  // The options table lists the input, the program's options, then help.
   Result r = testing_support::RunProgram("ostrel-impl", {"-h"});
-  for (const char* text : {"Input file name", "Include PQs of type state",
-                           "Include PQs of type variable-parameter",
-                           "Include PQS of type static-parameter", "Show this message"}) {
-    EXPECT_NE(r.err.find(text), std::string::npos) << text;
-  }
+  EXPECT_EQ(r.err,
+            "usage: ostrel-impl [OPTIONS] [PATH]\noptions:\n"
+            "  --input arg                  Input file name\n"
+            "  -x [ --state ]               Include PQs of type state\n"
+            "  -v [ --variable-parameter ]  Include PQs of type variable-parameter\n"
+            "  -s [ --static-parameter ]    Include PQS of type static-parameter\n"
+            "  -h [ --help ]                Show this message\n");
+  r = testing_support::RunProgram("ostrel-extra", {"-h"});
+  EXPECT_EQ(r.err,
+            "usage: ostrel-extra [PATH]\noptions:\n"
+            "  --input arg           Input file name\n"
+            "  -a [ --after ]        Include extra-implementations of order after\n"
+            "  -b [ --before ]       Include extra-implementations of order before\n"
+            "  -h [ --help ]         Show this message\n");
 
   Sandbox box;
   ASSERT_EQ(SaveModelFile(box.Path("model").c_str(), "missing.phml"), 1);

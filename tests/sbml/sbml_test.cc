@@ -208,8 +208,8 @@ TEST(Sbml, CommandLine) {
   Sandbox box;
   const std::string usage =
       "usage: ostrel-sbml PATH\noptions:\n"
-      "  -h [ --help ]         Show this message\n"
-      "  --input arg           Input file name\n";
+      "  --input arg           Input file name\n"
+      "  -h [ --help ]         Show this message\n";
   struct Case {
     std::vector<std::string> args;
     int status;

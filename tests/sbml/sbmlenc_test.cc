@@ -104,12 +104,12 @@ TEST(SbmlEnc, CommandLine) {
   Sandbox box;
   const std::string usage =
       "usage: ostrel-sbmlenc INPUT NAME VALUE FUNCTION ODE\noptions:\n"
-      "  -h [ --help ]         Show this message\n"
       "  --input arg           Input file\n"
       "  --name arg            Output name file\n"
       "  --value arg           Output value file\n"
       "  --function arg        Output function file\n"
-      "  --ode arg             Output ODE file\n";
+      "  --ode arg             Output ODE file\n"
+      "  -h [ --help ]         Show this message\n";
   struct Case {
     std::vector<std::string> args;
     int status;

@@ -6,15 +6,8 @@
 # about linearly with the input.
 # Usage: bench/combine.sh [BUILD_DIR]   (default: build)
 set -eu
-cd "$(dirname "$0")/.."
-build=${1:-build}
-combine="$build/bin/ostrel-combine"
-if [ ! -x "$combine" ]; then
-  echo "no $combine: build first (cmake --build $build --target ostrel-combine)" >&2
-  exit 1
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/common.sh"
+bench_init "${1:-build}/bin" ostrel-combine
 uuid=0f6a1c2e-2222-4a5b-8c9d-000000000002
 
 # The model database: one module, 10^4 quantities; quantity i is bridged to the SBML name
@@ -51,6 +44,7 @@ for n in 10000 100000 1000000; do
   text "$n" > "$work/in.txt"
   rm -f "$work"/name.txt "$work"/value.txt "$work"/function.txt "$work"/ode.txt
   printf '%8d lines: ' "$n"
-  /usr/bin/time -f '%e s %M KiB' "$combine" "$uuid" "$work/modeldb" "$work/name.txt" \
-    "$work/value.txt" "$work/function.txt" "$work/ode.txt" < "$work/in.txt" 2>&1
+  timed "$bin/ostrel-combine" "$uuid" "$work/modeldb" "$work/name.txt" "$work/value.txt" \
+    "$work/function.txt" "$work/ode.txt" < "$work/in.txt"
+  last_time
 done

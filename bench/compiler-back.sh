@@ -4,10 +4,8 @@
 # the time and peak memory of each program and the size of what it wrote.
 # usage: bench/compiler-back.sh [BIN_DIR]   (default: build/bin)
 set -eu
-cd "$(dirname "$0")/.."
-bin=$(cd "${1:-build/bin}" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT INT TERM
+. "$(dirname "$0")/common.sh"
+bench_init "${1:-build/bin}" ostrel-euler ostrel-rk4 ostrel-sort ostrel-tac ostrel-bcc
 
 # Statements of ten modules, cycling through an ODE, an algebraic equation that reads it,
 # a conditional, a delay and a time-series lookup.
@@ -28,8 +26,8 @@ generate() {
 
 # measure LABEL PROGRAM IN OUT
 measure() {
-  /usr/bin/time -f '%e s %M KiB' -o "$work/time" "$bin/$2" < "$3" > "$4"
-  printf '  %-12s %s  (%s bytes out)\n' "$2" "$(cat "$work/time")" "$(wc -c < "$4")"
+  timed "$bin/$2" < "$3" > "$4"
+  printf '  %-12s %s  (%s bytes out)\n' "$2" "$(last_time)" "$(wc -c < "$4")"
 }
 
 for n in 1000 10000 100000; do

@@ -7,22 +7,14 @@
 # time and peak memory of each run; the cost should grow about linearly with the input.
 # Usage: bench/compiler-front.sh [BUILD_DIR]   (default: build)
 set -eu
-cd "$(dirname "$0")/.."
-build=${1:-build}
-for p in ostrel-rk4 ostrel-euler ostrel-assign ostrel-event ostrel-sort; do
-  if [ ! -x "$build/bin/$p" ]; then
-    echo "no $build/bin/$p: build first (cmake --build $build --target $p)" >&2
-    exit 1
-  fi
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/common.sh"
+bench_init "${1:-build}/bin" ostrel-rk4 ostrel-euler ostrel-assign ostrel-event ostrel-sort
 uuid=0f6a1c2e-2222-4a5b-8c9d-000000000002
 
 # run LABEL PROGRAM IN OUT: runs one program and prints its time and peak memory.
 run() {
-  /usr/bin/time -f "%e s %M KiB" -o "$work/time" "$build/bin/$2" < "$3" > "$4"
-  printf '%-40s %s\n' "$1" "$(cat "$work/time")"
+  timed "$bin/$2" < "$3" > "$4"
+  printf '%-40s %s\n' "$1" "$(last_time)"
 }
 
 for n in 1000 10000 100000; do

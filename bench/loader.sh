@@ -6,15 +6,8 @@
 # about linearly with the document.
 # Usage: bench/loader.sh [BUILD_DIR]   (default: build)
 set -eu
-cd "$(dirname "$0")/.."
-build=${1:-build}
-phml="$build/bin/ostrel-phml"
-if [ ! -x "$phml" ]; then
-  echo "no $phml: build first (cmake --build $build --target ostrel-phml)" >&2
-  exit 1
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/common.sh"
+bench_init "${1:-build}/bin" ostrel-phml
 
 # generate MODULES PQS_PER_MODULE > document
 generate() {
@@ -54,12 +47,11 @@ load() {
   dir="$work/$1"
   mkdir -p "$dir"
   generate "$2" "$3" > "$dir/model.phml"
-  printf '%s' "$dir/model.phml" > "$dir/name"
-  (cd "$dir" && sqlite3 modeldb "CREATE TABLE input (model_file BLOB);
-                                 INSERT INTO input VALUES (readfile('name'));")
+  input_db "$dir" modeldb "$dir/model.phml"
   size=$(wc -c < "$dir/model.phml")
   printf '%-28s %10d bytes  ' "$1" "$size"
-  /usr/bin/time -f '%e s %M KiB' "$phml" "$dir/modeldb" 2>&1
+  timed "$bin/ostrel-phml" "$dir/modeldb"
+  last_time
   rm -rf "$dir"
 }
 

@@ -8,15 +8,8 @@
 # grow about linearly with the number of scopes.
 # Usage: bench/passes.sh [BUILD_DIR]   (default: build)
 set -eu
-cd "$(dirname "$0")/.."
-build=${1:-build}
-phml="$build/bin/ostrel-phml"
-if [ ! -x "$phml" ]; then
-  echo "no $phml: build first (cmake --build $build --target ostrel-phml)" >&2
-  exit 1
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/common.sh"
+bench_init "${1:-build}/bin" ostrel-phml
 
 # generate TEMPLATES INSTANCES EDGES > document
 generate() {
@@ -76,11 +69,10 @@ load() {
   dir="$work/$1"
   mkdir -p "$dir"
   generate "$2" "$3" "$4" > "$dir/model.phml"
-  printf '%s' "$dir/model.phml" > "$dir/name"
-  (cd "$dir" && sqlite3 modeldb "CREATE TABLE input (model_file BLOB);
-                                 INSERT INTO input VALUES (readfile('name'));")
+  input_db "$dir" modeldb "$dir/model.phml"
   printf '%-36s ' "$1"
-  /usr/bin/time -f '%e s %M KiB' "$phml" "$dir/modeldb" 2>&1 | tail -1
+  timed "$bin/ostrel-phml" "$dir/modeldb"
+  last_time
   scopes=$(sqlite3 "$dir/modeldb" "SELECT count(*) FROM scopes")
   spans=$(sqlite3 "$dir/modeldb" "SELECT count(*) FROM spans")
   reaches=$(sqlite3 "$dir/modeldb" "SELECT count(*) FROM reaches")

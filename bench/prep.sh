@@ -7,17 +7,10 @@
 # elapsed time and peak memory; the cost should grow about linearly with the model.
 # Usage: bench/prep.sh [BUILD_DIR]   (default: build)
 set -eu
-cd "$(dirname "$0")/.."
-build=$(cd "${1:-build}" && pwd)
-for p in ostrel-phml ostrel-impl ostrel-iv ostrel-extra ostrel-tsc ostrel-unit ostrel-concat; do
-  if [ ! -x "$build/bin/$p" ]; then
-    echo "no $build/bin/$p: build first" >&2
-    exit 1
-  fi
-done
-PATH="$build/bin:$PATH"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/common.sh"
+bench_init "${1:-build}/bin" ostrel-phml ostrel-impl ostrel-iv ostrel-extra ostrel-tsc \
+  ostrel-unit ostrel-concat
+PATH="$bin:$PATH"
 
 # An ISDF file with COLUMNS column descriptions c0, c1, ... and no steps.
 python3 - "$work/input.isd" 10000 <<'PY'
@@ -61,7 +54,8 @@ step() {
   label=$1
   shift
   printf '  %-22s ' "$label"
-  /usr/bin/time -f '%e s %M KiB' "$@" 2>&1 >/dev/null | tail -1
+  timed "$@" > /dev/null
+  last_time
 }
 
 # run NAME MODULES PQS_PER_MODULE
@@ -69,9 +63,7 @@ run() {
   dir="$work/$1"
   mkdir -p "$dir"
   generate "$2" "$3" > "$dir/model.phml"
-  printf '%s' "$dir/model.phml" > "$dir/name"
-  (cd "$dir" && sqlite3 model "CREATE TABLE input (model_file BLOB);
-                               INSERT INTO input VALUES (readfile('name'));")
+  input_db "$dir" model "$dir/model.phml"
   echo "$1: $(wc -c < "$dir/model.phml") bytes"
   (cd "$dir" && ostrel-concat model modeldb && ostrel-phml modeldb)
   step "ostrel-impl" ostrel-impl "$dir/model"

@@ -51,7 +51,11 @@ int Detect(xmlTextReaderPtr reader) {
   const char* name = reinterpret_cast<const char*>(xmlTextReaderConstLocalName(reader));
   if (const char* word = DetectLanguage(ns, name)) {
     std::printf("%s\n", word);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      std::fprintf(stderr, "failed to write the output\n");
+      return 1;
+    }
+    return 0;
   }
   std::string message = "unknown pair of namespace and element";
   if (ns) message += std::string(":") + ns;

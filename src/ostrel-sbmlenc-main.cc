@@ -48,7 +48,10 @@ int main(int argc, char** argv) {
   sbml::AssignmentVector av;
   sbml::CompartmentVector cv;
   std::string bad_line;
-  if (!loader.Load(&ov, &av, &cv, &bad_line)) Fail("invalid line: " + bad_line);
+  if (!loader.Load(&ov, &av, &cv, &bad_line)) {
+    if (loader.read_error()) Fail("failed to read input file");
+    Fail("invalid line: " + bad_line);
+  }
 
   {
     sbml::NameWriter writer(path("name"));

@@ -37,6 +37,11 @@ bool DumpLoader::Load(DumpVector* uuids) {
     }
     uuids->push_back(line);
   }
+  // A read error (a directory, say) must not pass for the end of the list.
+  if (ifs_.bad()) {
+    std::cerr << "failed to read dump file" << std::endl;
+    return false;
+  }
   return true;
 }
 
@@ -54,6 +59,10 @@ bool InputLoader::Load(InputVector* pairs) {
       return false;
     }
     pairs->emplace_back(line.substr(0, kUuidSize), line.substr(kUuidSize + 1));
+  }
+  if (ifs_.bad()) {
+    std::cerr << "failed to read input file" << std::endl;
+    return false;
   }
   return true;
 }
@@ -108,6 +117,10 @@ int RunSbmlAll(const std::string& input, const std::string& sbml) {
     int status = RunSystem(command.c_str());
     if (status != 0) return status;
     std::cout << uuid << " " << temp.string() << '\n';
+  }
+  if (!std::cout.flush()) {
+    std::cerr << "failed to write the output" << std::endl;
+    return 1;
   }
   return 0;
 }

@@ -17,7 +17,8 @@ using DumpVector = std::vector<std::string>;
 class DumpLoader {
  public:
   explicit DumpLoader(const std::string& path);
-  // False after a message ("failed to open dump file", "invalid line: ...").
+  // False after a message ("failed to open dump file", "failed to read dump file",
+  // "invalid line: ...").
   bool Load(DumpVector* uuids);
 
  private:
@@ -31,7 +32,8 @@ using InputVector = std::vector<std::pair<std::string, std::string>>;
 class InputLoader {
  public:
   explicit InputLoader(const std::string& path);
-  // False after a message ("failed to open input file", "invalid line: ...").
+  // False after a message ("failed to open input file", "failed to read input file",
+  // "invalid line: ...").
   bool Load(InputVector* pairs);
 
  private:

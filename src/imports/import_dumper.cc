@@ -81,6 +81,11 @@ int DumpAllImports(const char* db_file) {
     std::cerr << "failed to step statement: " << rc << std::endl;
     return 1;
   }
+  // A list cut short by a full disk must not pass for a whole one.
+  if (!std::cout.flush()) {
+    std::cerr << "failed to write the output" << std::endl;
+    return 1;
+  }
   return 0;
 }
 

@@ -75,7 +75,8 @@ bool Loader::Load(OdeVector* ov, AssignmentVector* av, CompartmentVector* cv,
       return false;
     }
   }
-  return true;
+  read_error_ = ifs_.bad();
+  return !read_error_;
 }
 
 void ValueWriter::Write(const Ode& ode) {

@@ -65,11 +65,14 @@ class Loader {
  public:
   explicit Loader(const std::string& path) : ifs_(path, std::ios::binary) {}
   bool is_open() const { return ifs_.is_open(); }
-  // False with *bad_line set to the first line that is not an ODE, assignment or constant.
+  // False with *bad_line set to the first line that is not an ODE, assignment or constant,
+  // or with read_error() true when the input could not be read to its end.
   bool Load(OdeVector* ov, AssignmentVector* av, CompartmentVector* cv, std::string* bad_line);
+  bool read_error() const { return read_error_; }
 
  private:
   std::ifstream ifs_;
+  bool read_error_ = false;
 };
 
 // The writers open their file, truncating it, when built; Close() reports whether every

@@ -66,6 +66,15 @@ TEST(SbmlAll, PassesOnTheStatusOfAFailingConverter) {
   EXPECT_EQ(r.out.substr(0, 37), std::string(kFirst) + " ");
 }
 
+TEST(SbmlAll, ListThatCannotBeWrittenIsReported) {
+  Sandbox box;
+  ScopedTmpdir tmp(box.dir());
+  box.Write("importdumpall.txt", std::string(kFirst) + "\n");
+  Result r = box.Run("sh", {"-c", "ostrel-sbmlall --sbml true importdumpall.txt > /dev/full"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "failed to write the output\n");
+}
+
 TEST(SbmlAll, RejectsBadInputAndCommandLines) {
   struct Case {
     std::vector<std::string> args;
@@ -80,6 +89,7 @@ TEST(SbmlAll, RejectsBadInputAndCommandLines) {
       {{"importdumpall.txt"}, std::string(kFirst) + " \n", 1,
        std::string("invalid line: ") + kFirst + " \n", ""},
       {{"missing.txt"}, "", 1, "failed to open dump file\n", ""},
+      {{"."}, "", 1, "failed to read dump file\n", ""},
       {{"-h"}, "", 0, "usage: ostrel-sbmlall INPUT\noptions:\n", ""},
       {{"-h", "importdumpall.txt"}, "", 0, "usage: ostrel-sbmlall INPUT\noptions:\n", ""},
       {{}, "", 1, "usage: ostrel-sbmlall INPUT\noptions:\n", ""},
@@ -168,6 +178,7 @@ TEST(CombineAll, RejectsBadInputAndCommandLines) {
       {CombineArgs(), "0f6a1c2e_1111-4a5b-8c9d-000000000001 a.txt\n", 1,
        "invalid line: 0f6a1c2e_1111-4a5b-8c9d-000000000001 a.txt\n"},
       {{"missing.txt", "modeldb", "n", "v", "f", "o"}, "", 1, "failed to open input file\n"},
+      {{".", "modeldb", "n", "v", "f", "o"}, "", 1, "failed to read input file\n"},
       {{"sbmlall.txt", "modeldb", "n", "v", "no/such/dir/f", "o"}, "", 1,
        "failed to touch no/such/dir/f\n"},
       {{"sbmlall.txt", "modeldb", "n", "v", "f"}, "", 1, usage},

@@ -73,6 +73,14 @@ TEST(ImportDumpAll, WritesImportDatabasesAndTheImportDocument) {
   EXPECT_TRUE(IsWellFormed(document));
 }
 
+TEST(ImportDumpAll, ListThatCannotBeWrittenIsReported) {
+  Sandbox box;
+  PrepareModel(box);
+  Result r = box.Run("sh", {"-c", "ostrel-importdumpall modeldb > /dev/full"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "failed to write the output\n");
+}
+
 TEST(ImportDumpAll, ModelWithoutImportsGivesAnEmptyList) {
   Sandbox box;
   box.CopyFixture("imports/model.phml", "model.phml");

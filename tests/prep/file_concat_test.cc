@@ -81,6 +81,13 @@ TEST(OstrelFile, Failures) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
 
+  // A word that cannot be written is no word.
+  box.Write("m.xml", Root("sbml", "http://www.sbml.org/sbml/level2/version4"));
+  ASSERT_EQ(SaveModelFile(box.Path("model").c_str(), "m.xml"), 1);
+  r = box.Run("sh", {"-c", "ostrel-file model > /dev/full"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "failed to write the output\n");
+
   r = box.Run("ostrel-file", {"-h"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err.rfind("usage: ostrel-file [OPTIONS] [PATH]\noptions:\n", 0), 0u) << r.err;

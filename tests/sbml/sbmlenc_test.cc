@@ -85,6 +85,13 @@ TEST(SbmlEnc, FilesThatCannotBeOpened) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "failed to open input file\n");
   EXPECT_FALSE(box.Exists("name.txt"));
+  // A directory opens but cannot be read: no output file is touched.
+  std::vector<std::string> dir_args = kArgs;
+  dir_args[0] = ".";
+  r = box.Run("ostrel-sbmlenc", dir_args);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "failed to read input file\n");
+  EXPECT_FALSE(box.Exists("name.txt"));
 
   box.Write("sbml.txt", "c sbml:k 1\n");
   for (size_t i = 1; i < kArgs.size(); ++i) {

@@ -67,32 +67,23 @@ bool Branch(const std::string& path, sqlite3* db) {
     db::Statement scan(db,
                        "SELECT t.module_id, t.level, m.template_state FROM trees AS t "
                        "LEFT JOIN modules AS m ON t.module_id = m.module_id");
-    for (;;) {
-      int rc = scan.Step();
-      if (rc == SQLITE_DONE) break;
-      if (rc != SQLITE_ROW) return db::ReportStep(rc);
-      sqlite3_stmt* s = scan.get();
-      const unsigned char* id = sqlite3_column_text(s, 0);
-      std::string module_id = id ? reinterpret_cast<const char*>(id) : "";
+    bool scanned = db::EachRow(&scan, [&](sqlite3_stmt* s) {
+      std::string module_id = db::ColumnText(s, 0);
       unsigned level = static_cast<unsigned>(sqlite3_column_int64(s, 1));
-      const unsigned char* state = sqlite3_column_text(s, 2);
-      bool is_template =
-          state && std::string(reinterpret_cast<const char*>(state),
-                               sqlite3_column_bytes(s, 2)) == "true";
-      if (is_template) {
+      if (db::ColumnText(s, 2) == "true") {
         if (instances.count(module_id) == 0) {
           tmp.emplace_back(module_id, level);
-        } else if (!ExpandFamily(module_id, level, &tmp, &instances, &gen, &journal,
-                                 &result)) {
-          return false;
+          return true;
         }
-      } else {
-        // Pending template modules below an ordinary module belong to no template root
-        // further on: a root's descendants are template modules all the way up to it.
-        while (!tmp.empty() && tmp.back().level_ > level) tmp.pop_back();
-        result.emplace_back(module_id, level);
+        return ExpandFamily(module_id, level, &tmp, &instances, &gen, &journal, &result);
       }
-    }
+      // Pending template modules below an ordinary module belong to no template root
+      // further on: a root's descendants are template modules all the way up to it.
+      while (!tmp.empty() && tmp.back().level_ > level) tmp.pop_back();
+      result.emplace_back(module_id, level);
+      return true;
+    });
+    if (!scanned) return false;
   }
 
   if (!instances.empty()) {

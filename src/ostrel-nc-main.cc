@@ -18,13 +18,8 @@ namespace {
 
 const char kUsage[] = "ostrel-nc DB [METHOD]";
 
-std::string ColumnText(sqlite3_stmt* stmt, int i) {
-  const unsigned char* text = sqlite3_column_text(stmt, i);
-  return std::string(reinterpret_cast<const char*>(text),
-                     static_cast<size_t>(sqlite3_column_bytes(stmt, i)));
-}
-
-bool IsNull(sqlite3_stmt* stmt, int i) { return sqlite3_column_type(stmt, i) == SQLITE_NULL; }
+using db::ColumnText;
+using db::IsNull;
 
 class Driver {
  public:

@@ -32,14 +32,8 @@ typedef std::map<std::string, uint32_t> ColumnMap;
 // Path -> the file's position in PathSet (its index in ENTRIES) and its columns.
 typedef std::map<std::string, std::pair<size_t, ColumnMap>> IsdfMap;
 
-bool IsNull(sqlite3_stmt* s, int i) { return sqlite3_column_type(s, i) == SQLITE_NULL; }
-
-std::string ColumnText(sqlite3_stmt* s, int i) {
-  const unsigned char* text = sqlite3_column_text(s, i);
-  if (!text) return std::string();
-  return std::string(reinterpret_cast<const char*>(text),
-                     static_cast<size_t>(sqlite3_column_bytes(s, i)));
-}
+using db::ColumnText;
+using db::IsNull;
 
 // UUID text with or without braces and dashes, in either case; what is not UUID text (or
 // is NULL) ends the program, naming what was being read.
@@ -51,14 +45,6 @@ Uuid ParseUuid(sqlite3_stmt* s, int i, const char* what) {
   } catch (const std::exception&) {
     Fail(std::string("invalid ") + what + ": " + text);
   }
-}
-
-// Steps a query to its end, calling row for each row.
-template <typename F>
-void ForEachRow(db::Statement* stmt, F row) {
-  int rc;
-  while ((rc = stmt->Step()) == SQLITE_ROW) row(stmt->get());
-  if (rc != SQLITE_DONE) db::FailToStep(rc);
 }
 
 // The time-series physical quantities (type beginning with "t") by module and id.
@@ -190,7 +176,7 @@ int main(int argc, char** argv) {
   {
     db::Statement names(driver.db(), "SELECT * FROM names");
     PqHandler handler(&pqm);
-    ForEachRow(&names, [&handler](sqlite3_stmt* s) { handler.Handle(s); });
+    db::EachRowOrFail(&names, [&handler](sqlite3_stmt* s) { handler.Handle(s); });
   }
 
   PathSet ps;
@@ -200,7 +186,7 @@ int main(int argc, char** argv) {
                              "SELECT m.module_id, t.timeseries_id, t.format, t.ref FROM "
                              "timeseries AS t LEFT JOIN modules AS m ON t.module_rowid = m.rowid");
     TimeseriesHandler handler(&ps, &tm);
-    ForEachRow(&timeseries, [&handler](sqlite3_stmt* s) { handler.Handle(s); });
+    db::EachRowOrFail(&timeseries, [&handler](sqlite3_stmt* s) { handler.Handle(s); });
   }
 
   IsdfMap im;
@@ -225,7 +211,7 @@ int main(int argc, char** argv) {
                       "AS r LEFT JOIN pqs AS p ON r.pq_rowid = p.rowid LEFT JOIN modules AS m "
                       "ON p.module_rowid = m.rowid");
   TsrefHandler handler(pqm, tm, im);
-  ForEachRow(&refts, [&handler](sqlite3_stmt* s) {
+  db::EachRowOrFail(&refts, [&handler](sqlite3_stmt* s) {
     Uuid uuid = ParseUuid(s, 0, "module-id in refts");
     if (IsNull(s, 3)) Fail("missing element_id of reference: " + to_string(uuid));
     handler.Handle(uuid, sqlite3_column_int(s, 1), sqlite3_column_int(s, 2), ColumnText(s, 3));

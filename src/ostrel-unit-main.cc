@@ -27,8 +27,7 @@ class ElementLoader {
   void Load(sqlite3_int64 unit_rowid, unit::Unit* unit) {
     int rc = stmt_.BindInt(1, unit_rowid);
     if (rc != SQLITE_OK) db::FailToBind("unit_rowid", rc);
-    sqlite3_stmt* s = stmt_.get();
-    while ((rc = stmt_.Step()) == SQLITE_ROW) {
+    db::EachRowOrFail(&stmt_, [unit](sqlite3_stmt* s) {
       unit::Element* element = unit->add_element();
       element->set_unit_id(sqlite3_column_int(s, 0));
       double exponent = sqlite3_column_double(s, 1);
@@ -40,9 +39,7 @@ class ElementLoader {
       if (!(exponent == 0)) element->set_exponent(exponent);
       if (!(multiplier == 0)) element->set_multiplier(multiplier);
       if (!(offset == 0)) element->set_offset(offset);
-    }
-    if (rc != SQLITE_DONE) db::FailToStep(rc);
-    stmt_.Reset();
+    });
   }
 
  private:
@@ -60,22 +57,17 @@ int main(int argc, char** argv) {
     db::Driver driver(argv[1]);
     db::Statement units(driver.db(), "SELECT rowid, unit_id, name FROM units");
     ElementLoader loader(driver.db());
-    sqlite3_stmt* s = units.get();
-    int rc;
-    while ((rc = units.Step()) == SQLITE_ROW) {
+    db::EachRowOrFail(&units, [&loader](sqlite3_stmt* s) {
       sqlite3_int64 rowid = sqlite3_column_int64(s, 0);
       int unit_id = sqlite3_column_int(s, 1);
-      const unsigned char* name = sqlite3_column_text(s, 2);
       // A unit must have a name (the record's field is required).
-      if (!name) Fail("missing name of unit: " + std::to_string(unit_id));
+      if (db::IsNull(s, 2)) Fail("missing name of unit: " + std::to_string(unit_id));
       unit::Unit unit;
       unit.set_id(unit_id);
-      unit.set_name(std::string(reinterpret_cast<const char*>(name),
-                                static_cast<size_t>(sqlite3_column_bytes(s, 2))));
+      unit.set_name(db::ColumnText(s, 2));
       loader.Load(rowid, &unit);
       if (!PackToOstream(unit, &std::cout)) Fail("failed to pack Unit");
-    }
-    if (rc != SQLITE_DONE) db::FailToStep(rc);
+    });
   }
   if (!std::cout.flush()) Fail("failed to pack Unit");
   google::protobuf::ShutdownProtobufLibrary();

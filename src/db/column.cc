@@ -1,4 +1,4 @@
-// UUID and text columns of the passes' rows.
+// UUID columns of the passes' rows.
 #include "db/column.h"
 
 #include <cstdint>
@@ -75,12 +75,6 @@ bool ColumnUuid(sqlite3_stmt* stmt, int col, const boost::uuids::string_generato
                 boost::uuids::uuid* out) {
   const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
   return ParseUuid(text, sqlite3_column_bytes(stmt, col), gen, out);
-}
-
-std::string ColumnText(sqlite3_stmt* stmt, int col) {
-  const unsigned char* text = sqlite3_column_text(stmt, col);
-  if (!text) return std::string();
-  return std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(stmt, col));
 }
 
 std::string UuidText(const boost::uuids::uuid& u) { return boost::uuids::to_string(u); }

@@ -33,29 +33,6 @@ bool ColumnUuid(sqlite3_stmt* stmt, int col, const boost::uuids::string_generato
 // 36 lower-case characters.
 std::string UuidText(const boost::uuids::uuid& u);
 
-// Steps stmt through its rows, calling row(stmt's handle) for each; false as soon as row
-// returns false, or after the step message when a step yields neither a row nor done. At done
-// the statement is reset and the result is true.
-template <typename Row>
-bool EachRow(Statement* stmt, Row row) {
-  for (;;) {
-    int rc = stmt->Step();
-    if (rc == SQLITE_DONE) break;
-    if (rc != SQLITE_ROW) return ReportStep(rc);
-    if (!row(stmt->get())) return false;
-  }
-  stmt->Reset();
-  return true;
-}
-
-// The text of column col, empty for NULL.
-std::string ColumnText(sqlite3_stmt* stmt, int col);
-
-// The text of column col as SQLite holds it, null for NULL.
-inline const char* ColumnChars(sqlite3_stmt* stmt, int col) {
-  return reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-}
-
 // Parses a module id as ParseUuid does; on text that is not a UUID prints "invalid UUID: "
 // and the text and returns false.
 bool ModuleUuid(const char* module_id, boost::uuids::uuid* uuid);

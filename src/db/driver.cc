@@ -75,6 +75,13 @@ std::string StepMessage(int rc) { return "failed to step statement: " + std::to_
 
 }  // namespace
 
+std::string ColumnText(sqlite3_stmt* stmt, int col) {
+  const unsigned char* text = sqlite3_column_text(stmt, col);
+  if (!text) return std::string();
+  return std::string(reinterpret_cast<const char*>(text),
+                     static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
+}
+
 void FailToBind(const char* column, int rc) { Fail(BindMessage(column, rc)); }
 
 void FailToStep(int rc) { Fail(StepMessage(rc)); }

@@ -1,7 +1,8 @@
 // The database driver and statement objects every program of the model database uses:
-// Driver owns the connection, Statement one prepared statement, InsertRow binds and inserts
-// one row of a prepared INSERT, InsertDriver is the base of a driver of one table. Driver and Statement end the program with the shared
-// messages when opening or preparing fails.
+// Driver owns the connection, Statement one prepared statement; the column readers and row
+// loops of a SELECT; InsertRow binds and inserts one row of a prepared INSERT, InsertDriver
+// is the base of a driver of one table. Driver and Statement end the program with the
+// shared messages when opening or preparing fails.
 #ifndef OSTREL_DB_DRIVER_H_
 #define OSTREL_DB_DRIVER_H_
 
@@ -61,6 +62,18 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
+// The text of column col, empty for NULL.
+std::string ColumnText(sqlite3_stmt* stmt, int col);
+
+// The text of column col as SQLite holds it, null for NULL.
+inline const char* ColumnChars(sqlite3_stmt* stmt, int col) {
+  return reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+}
+
+inline bool IsNull(sqlite3_stmt* stmt, int col) {
+  return sqlite3_column_type(stmt, col) == SQLITE_NULL;
+}
+
 // The standard failures of a driver: one line and status 1.
 [[noreturn]] void FailToBind(const char* column, int rc);
 [[noreturn]] void FailToStep(int rc);
@@ -69,6 +82,34 @@ class Statement {
 // a caller that passes the failure on: they print the line and return false.
 bool ReportBind(const char* column, int rc);
 bool ReportStep(int rc);
+
+// Steps stmt through its rows, calling row(stmt's handle) for each; false as soon as row
+// returns false, or after the step message when a step yields neither a row nor done. At done
+// the statement is reset and the result is true.
+template <typename Row>
+bool EachRow(Statement* stmt, Row row) {
+  for (;;) {
+    int rc = stmt->Step();
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) return ReportStep(rc);
+    if (!row(stmt->get())) return false;
+  }
+  stmt->Reset();
+  return true;
+}
+
+// The same for a program that stops at a failed step: calls row(handle) for every row, ends
+// the program with the step message (FailToStep) when a step fails, and resets stmt at done.
+template <typename Row>
+void EachRowOrFail(Statement* stmt, Row row) {
+  for (;;) {
+    int rc = stmt->Step();
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) FailToStep(rc);
+    row(stmt->get());
+  }
+  stmt->Reset();
+}
 
 // One row of a prepared INSERT: binds the columns in order from 1, then Insert steps the
 // statement once and resets it. The first bind that fails prints its column's bind message

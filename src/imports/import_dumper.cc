@@ -22,11 +22,6 @@ const char kImportsQuery[] =
     "SELECT m.module_id, i.type, i.ref FROM imports AS i LEFT JOIN modules AS m ON "
     "i.module_rowid = m.rowid";
 
-// Text of column i, or null for NULL.
-const char* ColumnText(sqlite3_stmt* stmt, int i) {
-  return reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-}
-
 // Saves the import database of uuid naming model_file and prints the UUID. False after a
 // message.
 bool SaveAndPrint(const std::string& uuid, const char* model_file) {
@@ -54,9 +49,9 @@ int DumpAllImports(const char* db_file) {
   db::Statement stmt(driver.db(), kImportsQuery);
   int rc;
   while ((rc = stmt.Step()) == SQLITE_ROW) {
-    const char* module_id = ColumnText(stmt.get(), 0);
-    const char* type = ColumnText(stmt.get(), 1);
-    const char* ref = ColumnText(stmt.get(), 2);
+    const char* module_id = db::ColumnChars(stmt.get(), 0);
+    const char* type = db::ColumnChars(stmt.get(), 1);
+    const char* ref = db::ColumnChars(stmt.get(), 2);
     if (!module_id) {
       std::cerr << "module of <import> is not found" << std::endl;
       return 1;

@@ -2,7 +2,6 @@
 // chain cannot exhaust the stack.
 #include "loader/tree_writer.h"
 
-#include <cstdio>
 #include <set>
 #include <utility>
 #include <vector>
@@ -16,33 +15,17 @@ TreeWriter::TreeWriter(sqlite3* db)
                   "type = 'functional-unit'"),
       tree_stmt_(db, "INSERT INTO trees VALUES (?, ?)") {}
 
-namespace {
-
-std::string ColumnText(sqlite3_stmt* stmt, int i) {
-  const unsigned char* text = sqlite3_column_text(stmt, i);
-  return text ? std::string(reinterpret_cast<const char*>(text),
-                            static_cast<size_t>(sqlite3_column_bytes(stmt, i)))
-              : std::string();
-}
-
-}  // namespace
-
 bool TreeWriter::Write() {
-  sqlite3_stmt* stmt = query_stmt_.get();
-  int rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    std::string module_id = ColumnText(stmt, 0);
-    if (sqlite3_column_type(stmt, 1) == SQLITE_NULL) {
+  bool stepped = db::EachRow(&query_stmt_, [this](sqlite3_stmt* stmt) {
+    std::string module_id = db::ColumnText(stmt, 0);
+    if (db::IsNull(stmt, 1)) {
       roots_.push_back(module_id);
     } else {
-      children_.emplace(ColumnText(stmt, 1), module_id);
+      children_.emplace(db::ColumnText(stmt, 1), module_id);
     }
-  }
-  if (rc != SQLITE_DONE) {
-    std::fprintf(stderr, "failed to step statement: %d\n", rc);
-    return false;
-  }
-  query_stmt_.Reset();
+    return true;
+  });
+  if (!stepped) return false;
   for (const std::string& root : roots_) {
     if (!SaveDescendants(root, 0)) return false;
   }
@@ -77,23 +60,7 @@ bool TreeWriter::SaveDescendants(const std::string& parent, sqlite3_int64 level)
 }
 
 bool TreeWriter::SaveRow(const std::string& module_id, sqlite3_int64 level) {
-  int rc = tree_stmt_.BindText(1, module_id);
-  if (rc != SQLITE_OK) {
-    std::fprintf(stderr, "failed to bind module_id: %d\n", rc);
-    return false;
-  }
-  rc = tree_stmt_.BindInt(2, level);
-  if (rc != SQLITE_OK) {
-    std::fprintf(stderr, "failed to bind level: %d\n", rc);
-    return false;
-  }
-  rc = tree_stmt_.Step();
-  if (rc != SQLITE_DONE) {
-    std::fprintf(stderr, "failed to step statement: %d\n", rc);
-    return false;
-  }
-  tree_stmt_.Reset();
-  return true;
+  return db::InsertRow(&tree_stmt_).Text("module_id", module_id).Int("level", level).Insert();
 }
 
 }  // namespace loader

@@ -7,7 +7,9 @@
 #include "ostrel-bcc-parser.hh"
 %}
 
-%option noyywrap nounput noinput never-interactive full
+/* Full tables are built for 7-bit input unless 8bit is asked for; with it, a byte above 127
+   is looked up inside the tables and reaches the rule for characters no rule accepts. */
+%option noyywrap nounput noinput never-interactive full 8bit
 
 UUID    [0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}
 EXP     [eE][+-]?[0-9]+

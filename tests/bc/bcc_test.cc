@@ -154,6 +154,10 @@ TEST(Bcc, ErrorsWriteNothing) {
       {"1\n  $1 = (and $2 $3)\n", "unexpeced input: a\n", 1},
       {"1\n\t", "unexpeced input: \t\n", 1},
       {"1\n  loadi $1 pix\n", "unexpeced input: x\n", 1},
+      // Bytes above 127 and NUL are characters that no rule accepts.
+      {"1\n  loadi $0 1\xff\n", "unexpeced input: \xff\n", 1},
+      {"1\n  load $0 %x\xc3\xa9\n", "unexpeced input: \xc3\n", 1},
+      {std::string("1\n  loadi $0 \0\n", 15), "unexpeced input: \n", 1},
       {"1\n  $3 = (abs $1 $2)\n", "syntax error, unexpected ADDRESS, expecting ')'\n", 1},
       {"1\n  $3 = (plus $1)\n", "syntax error, unexpected ')', expecting ADDRESS\n", 1},
       {"1\n  loadi $2 %x\n", "syntax error, unexpected ID\n", 1},

@@ -134,6 +134,10 @@ TEST(Tac, Errors) {
       {"1\n" + kU + "\t%y#0 1\n", "1\n", "unexpeced input: \t\n", 1},
       {"1\n" + Line("%y#0", "%1"), "1\n", "unexpeced input: %\n", 1},
       {"1\n" + Line("%y#0", "5."), "1\n", "unexpeced input: .\n", 1},
+      // Bytes above 127 and NUL are characters that no rule accepts.
+      {"1\n" + Line("%y#0", "(f \xff)"), "1\n", "unexpeced input: \xff\n", 1},
+      {"1\n" + Line("%y#0", "%x\xc3\xa9"), "1\n", "unexpeced input: \xc3\n", 1},
+      {"1\n" + Line("%y#0", std::string("(f \0)", 5)), "1\n", "unexpeced input: \n", 1},
       {"1\n" + Line("%y#0", "(times 2 (gt %a 0))"), "1\n", "syntax error, unexpected GT\n", 1},
       {"1\n" + Line("%y#0", "(log %x %y)"), "1\n",
        "syntax error, unexpected ID, expecting ')'\n", 1},

@@ -3,6 +3,9 @@
 // combine files, in a temporary directory whose path holds a blank and a $.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -11,8 +14,10 @@
 
 #include "fixtures.h"
 #include "support/program.h"
+#include "system.h"
 
 using imports_test::CreateModelDb;
+using testing_support::BinDir;
 using testing_support::Result;
 using testing_support::Sandbox;
 
@@ -105,6 +110,32 @@ TEST(Combine, UuidOperandMatchesInEitherCaseAndStartsTheLinesAsGiven) {
   // Empty input: only the "get" lines.
   EXPECT_EQ(Outputs(box), "[name.txt]\n[value.txt]\n[function.txt]\n" + upper +
                               " (eq %S_out %sbml:S)\n[ode.txt]\n");
+}
+
+// The lines of an input line are in the files while the program still waits for more input,
+// so nothing of them is lost however the program is stopped later. The line and the input
+// after it are padded with blanks far beyond the reader's buffer, so the program has read
+// the whole line and sits waiting for the end of the blanks.
+TEST(Combine, WritesTheLinesOfEachInputLineBeforeReadingOn) {
+  Sandbox box;
+  CreateModelDb(box.Path("modeldb"), box.Path("model.phml"), BridgeRows());
+  std::string command = "cd " + ShellQuote(box.dir()) + " && exec " +
+                        ShellQuote(BinDir() + "/ostrel-combine");
+  for (const std::string& arg : CombineArgs(kBare)) command += " " + ShellQuote(arg);
+  FILE* in = popen(command.c_str(), "w");
+  ASSERT_NE(in, nullptr);
+  const std::string blanks(1 << 17, ' ');
+  std::fputs(("c sbml:k 1" + blanks + "\n" + blanks).c_str(), in);
+  std::fflush(in);
+  const std::string name = std::string(kBare) + " s 1 sbml:k\n";
+  const std::string value = std::string(kBare) + " (eq %sbml:k 1)\n";
+  for (int i = 0; i < 1000 && (box.Read("name.txt") != name || box.Read("value.txt") != value);
+       ++i) {
+    usleep(10000);
+  }
+  EXPECT_EQ(box.Read("name.txt"), name);
+  EXPECT_EQ(box.Read("value.txt"), value);
+  EXPECT_EQ(pclose(in), 0);
 }
 
 TEST(Combine, ReportsFailures) {

@@ -20,51 +20,52 @@ namespace {
 // Each "%" becomes a random hexadecimal digit.
 const char kTemporaryPattern[] = "%%%%-%%%%-%%%%-%%%%.txt";
 
-}  // namespace
-
-DumpLoader::DumpLoader(const std::string& path) : ifs_(path, std::ios::binary) {}
-
-bool DumpLoader::Load(DumpVector* uuids) {
-  if (!ifs_.is_open()) {
-    std::cerr << "failed to open dump file" << std::endl;
+// Hands every line of the list file ifs to line, which returns false after its message.
+// False after "failed to open <what> file" or "failed to read <what> file" too: a read
+// error (a directory, say) must not pass for the end of the list.
+template <typename Line>
+bool ReadList(std::ifstream& ifs, const char* what, Line line) {
+  if (!ifs.is_open()) {
+    std::cerr << "failed to open " << what << " file" << std::endl;
     return false;
   }
-  std::string line;
-  while (std::getline(ifs_, line)) {
-    if (!IsUuidText(line)) {
-      std::cerr << "invalid line: " << line << std::endl;
-      return false;
-    }
-    uuids->push_back(line);
+  std::string text;
+  while (std::getline(ifs, text)) {
+    if (!line(text)) return false;
   }
-  // A read error (a directory, say) must not pass for the end of the list.
-  if (ifs_.bad()) {
-    std::cerr << "failed to read dump file" << std::endl;
+  if (ifs.bad()) {
+    std::cerr << "failed to read " << what << " file" << std::endl;
     return false;
   }
   return true;
 }
 
+bool InvalidLine(const std::string& line) {
+  std::cerr << "invalid line: " << line << std::endl;
+  return false;
+}
+
+}  // namespace
+
+DumpLoader::DumpLoader(const std::string& path) : ifs_(path, std::ios::binary) {}
+
+bool DumpLoader::Load(DumpVector* uuids) {
+  return ReadList(ifs_, "dump", [uuids](const std::string& line) {
+    if (!IsUuidText(line)) return InvalidLine(line);
+    uuids->push_back(line);
+    return true;
+  });
+}
+
 InputLoader::InputLoader(const std::string& path) : ifs_(path, std::ios::binary) {}
 
 bool InputLoader::Load(InputVector* pairs) {
-  if (!ifs_.is_open()) {
-    std::cerr << "failed to open input file" << std::endl;
-    return false;
-  }
-  std::string line;
-  while (std::getline(ifs_, line)) {
-    if (line.size() < kUuidSize + 2 || !IsUuidText(line.data(), kUuidSize)) {
-      std::cerr << "invalid line: " << line << std::endl;
-      return false;
-    }
+  return ReadList(ifs_, "input", [pairs](const std::string& line) {
+    if (line.size() < kUuidSize + 2 || !IsUuidText(line.data(), kUuidSize))
+      return InvalidLine(line);
     pairs->emplace_back(line.substr(0, kUuidSize), line.substr(kUuidSize + 1));
-  }
-  if (ifs_.bad()) {
-    std::cerr << "failed to read input file" << std::endl;
-    return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 bool TouchFile(const std::string& path) {

@@ -18,9 +18,12 @@ int main(int argc, char** argv) {
       ("combine", po::value<std::string>()->default_value("ostrel-combine"), "combine command");
   const char* const positional[] = {"input", "db", "name", "value", "function", "ode"};
   for (const char* name : positional) table.positional().add(name, 1);
+  // Help wins over whatever else the command line holds.
+  for (int i = 1; i < argc; ++i) {
+    if (IsHelpArgument(argv[i])) table.ExitWithUsage(argv[0], 0);
+  }
   po::variables_map vm;
   if (!table.Parse(argc, argv, &vm)) table.ExitWithUsage(argv[0], 1);
-  if (vm.count("help")) table.ExitWithUsage(argv[0], 0);
   for (const char* name : positional) {
     if (!vm.count(name)) table.ExitWithUsage(argv[0], 1);
   }

@@ -92,6 +92,7 @@ TEST(SbmlAll, RejectsBadInputAndCommandLines) {
       {{"."}, "", 1, "failed to read dump file\n", ""},
       {{"-h"}, "", 0, "usage: ostrel-sbmlall INPUT\noptions:\n", ""},
       {{"-h", "importdumpall.txt"}, "", 0, "usage: ostrel-sbmlall INPUT\noptions:\n", ""},
+      {{"a", "b", "--bogus", "-h"}, "", 0, "usage: ostrel-sbmlall INPUT\noptions:\n", ""},
       {{}, "", 1, "usage: ostrel-sbmlall INPUT\noptions:\n", ""},
       {{"a", "b"}, "", 1, "usage: ostrel-sbmlall INPUT\noptions:\n", ""},
   };
@@ -184,6 +185,7 @@ TEST(CombineAll, RejectsBadInputAndCommandLines) {
       {{"sbmlall.txt", "modeldb", "n", "v", "f"}, "", 1, usage},
       {{"-h"}, "", 0, usage},
       {CombineArgs({"--help"}), "", 0, usage},
+      {{"--bogus", "a", "-h"}, "", 0, usage},
   };
   for (const Case& c : cases) {
     Sandbox box;

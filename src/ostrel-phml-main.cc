@@ -17,6 +17,7 @@
 #include "loader/tree_writer.h"
 #include "modelpath.h"
 #include "options.h"
+#include "phml/xml_errors.h"
 #include "branch.h"
 #include "reach.h"
 #include "span.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
 
   LIBXML_TEST_VERSION
   xmlInitParser();
+  phml::ReportXmlErrorsOnOneLine(model_file.get());
   xmlTextReaderPtr text_reader = xmlReaderForFile(model_file.get(), nullptr, 0);
   if (!text_reader) {
     std::fprintf(stderr, "could not read the input\n");

@@ -156,13 +156,43 @@ TEST(PhmlLoad, MissingModelFileCommitsNothing) {
             Rows{"input"});
 }
 
+// A malformed document is reported in the XML library's words, on one line naming the file
+// and the line of the fault, however many errors follow from it.
 TEST(PhmlLoad, MalformedDocumentCommitsNothing) {
-  // The module's row is written before the parser meets the fault.
-  Load load(Document("<module-set><module module-id='M' type='capsule'><property><name>n"
-                     "</name></property></module><module></module-set>"));
-  EXPECT_EQ(load.result().status, 1);
-  EXPECT_NE(load.result().err.find("parser error"), std::string::npos) << load.result().err;
-  EXPECT_EQ(load.LoadedObjects(), Rows{});
+  std::string deep;
+  for (int i = 0; i < 300; ++i) deep = "<foo>" + deep + "</foo>";
+  std::string entities = "<!DOCTYPE insilico-model [<!ENTITY a \"aaaaaaaaaa\">";
+  for (char e = 'b'; e <= 'j'; ++e) {
+    entities += std::string("<!ENTITY ") + e + " \"";
+    for (int i = 0; i < 10; ++i) entities += std::string("&") + static_cast<char>(e - 1) + ";";
+    entities += "\">";
+  }
+  entities += "]>";
+  const std::string module = "<module-set><module module-id='M' type='capsule'><property>";
+  struct Case {
+    std::string document;
+    std::string line;  // where the fault is
+  };
+  for (const Case& c : std::vector<Case>{
+           // The module's row is written before the parser meets the fault.
+           {Document(module + "<name>n</name></property></module><module></module-set>"), "3"},
+           {Document(module + "<name>n</name></property></module></module-set>").substr(0, 120),
+            "3"},
+           {Document(module + "<name>n\xff</name></property></module></module-set>"), "3"},
+           {Document(module + "<name>n</name>" + deep + "</property></module></module-set>"),
+            "3"},
+           {"<?xml version=\"1.0\"?>\n" + entities + "\n<insilico-model>" + module +
+                "<name>&j;</name></property></module></module-set></insilico-model>\n",
+            "1"},
+       }) {
+    Load load(c.document);
+    const std::string& err = load.result().err;
+    EXPECT_EQ(load.result().status, 1) << err;
+    EXPECT_EQ(err.find(load.box().Path("model.phml") + ":" + c.line + ": parser error : "), 0u)
+        << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+    EXPECT_EQ(load.LoadedObjects(), Rows{});
+  }
 }
 
 TEST(PhmlLoad, EmptySectionsAndEmptyModules) {

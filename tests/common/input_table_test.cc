@@ -1,23 +1,17 @@
 // The input table: writers, readers, limits and the failures they report.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 
 #include "database.h"
 #include "modelpath.h"
+#include "support/model_db.h"
 #include "support/program.h"
 
+using testing_support::ExecSql;
 using testing_support::Sandbox;
 
 namespace {
-
-void Exec(const std::string& db_file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(db_file.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-  sqlite3_close(db);
-}
 
 TEST(InputTable, SavedModelFileReadsBack) {
   Sandbox box;
@@ -71,7 +65,7 @@ TEST(InputTable, ReaderFailures) {
   for (const Case& c : cases) {
     Sandbox box;
     std::string db = box.Path("model");
-    if (c.sql) Exec(db, c.sql);
+    if (c.sql) ExecSql(db, c.sql);
     char buffer[1024];
     testing::internal::CaptureStderr();
     EXPECT_EQ(FindModelFile(db.c_str(), buffer), 0) << c.message;
@@ -87,8 +81,9 @@ TEST(InputTable, ReaderFailures) {
 TEST(InputTable, FirstOfTwoRowsWins) {
   Sandbox box;
   std::string db = box.Path("model");
-  Exec(db, "CREATE TABLE input (model_file BLOB); INSERT INTO input VALUES (CAST('one' AS BLOB));"
-           "INSERT INTO input VALUES (CAST('two' AS BLOB))");
+  ExecSql(db,
+          "CREATE TABLE input (model_file BLOB); INSERT INTO input VALUES (CAST('one' AS BLOB));"
+          "INSERT INTO input VALUES (CAST('two' AS BLOB))");
   char buffer[1024];
   EXPECT_EQ(FindModelFile(db.c_str(), buffer), 3);
   EXPECT_STREQ(buffer, "one");
@@ -109,8 +104,8 @@ TEST(InputTable, ExecNamesAndNullBuffers) {
 TEST(InputTable, ExecStopsAtFirstBadColumn) {
   Sandbox box;
   std::string db = box.Path("x.db");
-  Exec(db, "CREATE TABLE input (sedml_file BLOB, phsp_file BLOB);"
-           "INSERT INTO input VALUES (NULL, CAST('p' AS BLOB))");
+  ExecSql(db, "CREATE TABLE input (sedml_file BLOB, phsp_file BLOB);"
+              "INSERT INTO input VALUES (NULL, CAST('p' AS BLOB))");
   char sedml[1024], phsp[1024] = "untouched";
   testing::internal::CaptureStderr();
   EXPECT_EQ(LoadExec(db.c_str(), sedml, phsp), 0);
@@ -121,7 +116,7 @@ TEST(InputTable, ExecStopsAtFirstBadColumn) {
 TEST(InputTableDeathTest, GetModelFilenameEndsTheProgramOnFailure) {
   Sandbox box;
   std::string db = box.Path("model");
-  Exec(db, "CREATE TABLE input (model_file BLOB); INSERT INTO input VALUES (NULL)");
+  ExecSql(db, "CREATE TABLE input (model_file BLOB); INSERT INTO input VALUES (NULL)");
   EXPECT_EXIT(GetModelFilename(db.c_str()), testing::ExitedWithCode(1), "^model file is NULL\n$");
 }
 

@@ -8,6 +8,7 @@
 
 #include "database.h"
 #include "loader/loader_support.h"
+#include "support/model_db.h"
 
 using loader_test::Document;
 using loader_test::Load;
@@ -261,10 +262,7 @@ TEST(PhmlLoad, ForeignTableFailsToPrepare) {
     testing_support::Sandbox box;
     box.Write("model.phml", Document("<module-set/>"));
     ASSERT_EQ(SaveModelFile(box.Path("modeldb").c_str(), "model.phml"), 1);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(box.Path("modeldb").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, table, nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    testing_support::ExecSql(box.Path("modeldb"), table);
     testing_support::Result r = box.Run("ostrel-phml", {"modeldb"});
     EXPECT_EQ(r.status, 1) << table;
     EXPECT_EQ(r.err, "failed to prepare statement: 1\n") << table;

@@ -1,34 +1,22 @@
 // The capsule tree writer on module rows written directly: order, levels, and a walk that
 // ends when repeated module ids put a module below itself.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
 
-#include "db/schema.h"
 #include "loader/tree_writer.h"
+#include "support/model_db.h"
 
 namespace {
 
 std::vector<std::string> Trees(const std::vector<std::string>& modules) {
-  sqlite3* db = nullptr;
-  EXPECT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-  EXPECT_TRUE(db::CreateModelSchema(db));
-  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  for (const std::string& values : modules) {
-    std::string sql = "INSERT INTO modules VALUES (" + values + ", NULL)";
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-  }
-  EXPECT_TRUE(loader::TreeWriter(db).Write());
-  std::vector<std::string> rows;
-  sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(db, "SELECT module_id || ' ' || level FROM trees", -1, &stmt, nullptr);
-  while (sqlite3_step(stmt) == SQLITE_ROW)
-    rows.push_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
-  return rows;
+  testing_support::ModelDb db;
+  db.Exec("BEGIN");
+  for (const std::string& values : modules)
+    db.Exec("INSERT INTO modules VALUES (" + values + ", NULL)");
+  EXPECT_TRUE(loader::TreeWriter(db.get()).Write());
+  return db.Rows("SELECT module_id || ' ' || level FROM trees");
 }
 
 // Each entry: module_id, type, name and capsulated_by of one modules row.

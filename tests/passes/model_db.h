@@ -1,32 +1,16 @@
-// A fresh in-memory model database for the pass tests: input rows are inserted with SQL, and
-// output tables are read back as text rows (columns joined by '|', NULL as "NULL", BLOBs as
-// lower-case hexadecimal).
+// The model database of the pass tests, a fresh in-memory one (input rows inserted with SQL,
+// output tables read back as text rows, BLOBs as lower-case hexadecimal), and the UUIDs the
+// tests name.
 #ifndef OSTREL_TESTS_PASSES_MODEL_DB_H_
 #define OSTREL_TESTS_PASSES_MODEL_DB_H_
 
-#include <sqlite3.h>
-
 #include <string>
-#include <vector>
+
+#include "support/model_db.h"
 
 namespace passes_test {
 
-class ModelDb {
- public:
-  ModelDb();
-  ~ModelDb();
-  ModelDb(const ModelDb&) = delete;
-  ModelDb& operator=(const ModelDb&) = delete;
-
-  sqlite3* get() const { return db_; }
-
-  // Runs sql; a failure fails the test.
-  void Exec(const std::string& sql) const;
-  std::vector<std::string> Rows(const std::string& sql) const;
-
- private:
-  sqlite3* db_ = nullptr;
-};
+using testing_support::ModelDb;
 
 // A UUID text whose last twelve digits are n in hexadecimal: 00000000-0000-4000-8000-00000000000n.
 std::string U(unsigned n);

@@ -66,6 +66,13 @@ std::vector<std::string> QueryRows(sqlite3* db, const std::string& sql) {
   return rows;
 }
 
+ModelDb::ModelDb() {
+  EXPECT_EQ(sqlite3_open(":memory:", &db_), SQLITE_OK);
+  EXPECT_TRUE(db::CreateModelSchema(db_));
+}
+
+ModelDb::~ModelDb() { sqlite3_close(db_); }
+
 std::vector<std::string> QueryRows(const std::string& path, const std::string& sql) {
   sqlite3* db = nullptr;
   EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK)

@@ -1,5 +1,5 @@
 // Model databases for tests: a file made with the model database schema and a test's own
-// SQL, SQL run on a database, and query results as text rows.
+// SQL, an in-memory one, SQL run on a database, and query results as text rows.
 #ifndef OSTREL_TESTS_SUPPORT_MODEL_DB_H_
 #define OSTREL_TESTS_SUPPORT_MODEL_DB_H_
 
@@ -24,6 +24,24 @@ void ExecSql(const std::string& path, const std::string& sql);
 // not prepare fails the test.
 std::vector<std::string> QueryRows(sqlite3* db, const std::string& sql);
 std::vector<std::string> QueryRows(const std::string& path, const std::string& sql);
+
+// A fresh in-memory model database: rows go in with Exec, and come back with Rows
+// (ExecSql and QueryRows on it).
+class ModelDb {
+ public:
+  ModelDb();
+  ~ModelDb();
+  ModelDb(const ModelDb&) = delete;
+  ModelDb& operator=(const ModelDb&) = delete;
+
+  sqlite3* get() const { return db_; }
+
+  void Exec(const std::string& sql) const { ExecSql(db_, sql); }
+  std::vector<std::string> Rows(const std::string& sql) const { return QueryRows(db_, sql); }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
 
 }  // namespace testing_support
 

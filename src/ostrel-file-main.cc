@@ -8,9 +8,9 @@
 #include <iostream>
 #include <string>
 
-#include "modelpath.h"
 #include "namespaces.h"
 #include "options.h"
+#include "phml/input_reader.h"
 
 namespace {
 
@@ -83,16 +83,8 @@ int main(int argc, char** argv) {
     table.ExitWithUsage(argv[0], 0);
   }
 
-  xmlTextReaderPtr reader;
-  if (vm.count("input")) {
-    char* model_file = GetModelFilename(vm["input"].as<std::string>().c_str());
-    reader = xmlReaderForFile(model_file, nullptr, 0);
-    delete[] model_file;
-  } else {
-    reader = xmlReaderForFd(0, "", nullptr, 0);
-  }
+  xmlTextReaderPtr reader = phml::OpenInputReader(vm);
   if (!reader) {
-    std::fprintf(stderr, "could not read the input\n");
     xmlCleanupParser();
     return 1;
   }

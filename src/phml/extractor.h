@@ -26,9 +26,9 @@
 #include <string>
 
 #include "mathml/math_dumper.h"
-#include "modelpath.h"
 #include "options.h"
 #include "phml/definition_dumper.h"
+#include "phml/input_reader.h"
 
 namespace phml {
 
@@ -241,16 +241,8 @@ inline int RunExtractor(
     xmlCleanupParser();
     table.ExitWithUsage(argv[0], parsed ? 0 : 1);
   }
-  xmlTextReaderPtr text_reader;
-  if (vm.count("input")) {
-    char* model_file = GetModelFilename(vm["input"].as<std::string>().c_str());
-    text_reader = xmlReaderForFile(model_file, nullptr, 0);
-    delete[] model_file;
-  } else {
-    text_reader = xmlReaderForFd(0, "", nullptr, 0);
-  }
+  xmlTextReaderPtr text_reader = OpenInputReader(vm);
   if (!text_reader) {
-    std::cerr << "could not read the input" << std::endl;
     xmlCleanupParser();
     return 1;
   }

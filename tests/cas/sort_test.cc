@@ -81,6 +81,7 @@ TEST(Sort, RejectsMalformedInputBeforePrintingAnything) {
       {ok + kA + " %y#0 5.\n", 1, "", "unexpeced input: .\n"},
       {ok + kA + " %y#0 (f $)\n", 1, "", "unexpeced input: $\n"},
       {ok + kA + " %y#0 (f %1)\n", 1, "", "unexpeced input: %\n"},
+      {ok + kA + " %y#0 (f \xe9)\n", 1, "", "unexpeced input: \xe9\n"},
       {ok + kA + " %y#0 (f 12e)\n" + kA + " %y#0 (f -9999999999)\n", 1, "",
        "integer literal out of range: -9999999999\n"},
   });

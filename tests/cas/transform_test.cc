@@ -191,6 +191,9 @@ TEST(Transformers, CharactersNoRuleAcceptsStopTheProgram) {
       {"ostrel-euler", Line("(eq %y %x#1)"), 1, "1\n", "unexpeced input: #\n"},
       {"ostrel-euler", Line("(eq %y %1)"), 1, "1\n", "unexpeced input: %\n"},
       {"ostrel-euler", Line("(eq %y ($ 1))"), 1, "1\n", "unexpeced input: $\n"},
+      // Bytes above 127 and NUL are characters that no rule accepts.
+      {"ostrel-rk4", Line("(eq %y \xff)"), 1, "8\n", "unexpeced input: \xff\n"},
+      {"ostrel-event", Line(std::string("(eq %y \0)", 9)), 1, "1\n", "unexpeced input: \n"},
       {"ostrel-assign", ok + Line("(eq %y 2147483648)"), 1, head,
        "integer literal out of range: 2147483648\n"},
       {"ostrel-assign", Line("(eq %y (f 2147483647 -2147483648))"), 0,

@@ -170,6 +170,13 @@ TEST(Combine, ReportsFailures) {
       {"", CombineArgs(kBare), "c sbml:k 1\nc sbml:j $1\n", 1, "unexpeced input: $\n",
        std::string("[name.txt]\n") + kBare + " s 1 sbml:k\n[value.txt]\n" + kBare +
            " (eq %sbml:k 1)\n[function.txt]\n[ode.txt]\n"},
+      {"", CombineArgs(kBare), "c sbml:k 1\nc sbml:j \xff\n", 1, "unexpeced input: \xff\n",
+       std::string("[name.txt]\n") + kBare + " s 1 sbml:k\n[value.txt]\n" + kBare +
+           " (eq %sbml:k 1)\n[function.txt]\n[ode.txt]\n"},
+      {"", CombineArgs(kBare), "c sbml:k 1\nc sbml:j 99999999999\n", 1,
+       "integer literal out of range: 99999999999\n",
+       std::string("[name.txt]\n") + kBare + " s 1 sbml:k\n[value.txt]\n" + kBare +
+           " (eq %sbml:k 1)\n[function.txt]\n[ode.txt]\n"},
       {"", CombineArgs(kBare), "o sbml:S (x)\n", 1,
        "syntax error, unexpected '(', expecting INTEGER or REAL\n",
        "[name.txt]\n[value.txt]\n[function.txt]\n[ode.txt]\n"},

@@ -260,6 +260,9 @@ TEST(PhmlTemplates, Failures) {
       {edge("<tail module-id='A' port-id='1' foo='1'/>" + head), "unknown attribute of <tail>: foo"},
       {edge("<tail port-id='1'/>" + head), "missing module-id of <tail>"},
       {edge(tail + "<head module-id='B'/>"), "missing port-id of <head>"},
+      {edge("<tail module-id='A'/>" + head), "missing port-id of <tail>"},
+      {edge(tail + "<head port-id='1'/>"), "missing module-id of <head>"},
+      {edge(tail + "<head module-id='B' port-id='1' foo='1'/>"), "unknown attribute of <head>: foo"},
       {edge(head), "missing <tail> of <edge>"},
       {edge(tail), "missing <head> of <edge>"},
   });

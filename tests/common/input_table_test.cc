@@ -113,6 +113,31 @@ TEST(InputTable, ExecStopsAtFirstBadColumn) {
   EXPECT_STREQ(phsp, "untouched");
 }
 
+// Each column of the batch table is checked as the model file's is, under its own name.
+TEST(InputTable, ExecColumnFailures) {
+  struct Case {
+    const char* sedml;
+    const char* phsp;
+    const char* err;
+  };
+  for (const Case& c : {
+           Case{"CAST('s' AS BLOB)", "NULL", "phsp file is NULL\n"},
+           Case{"CAST('s' AS BLOB)", "X''", "phsp file is NULL\n"},
+           Case{"zeroblob(1024)", "CAST('p' AS BLOB)", "sedml file name is too long: 1024\n"},
+           Case{"CAST('s' AS BLOB)", "zeroblob(1024)", "phsp file name is too long: 1024\n"},
+           Case{"X'730070'", "CAST('p' AS BLOB)", "sedml file name contains a NUL byte\n"},
+       }) {
+    Sandbox box;
+    std::string db = box.Path("x.db");
+    ExecSql(db, std::string("CREATE TABLE input (sedml_file BLOB, phsp_file BLOB);"
+                            "INSERT INTO input VALUES (") + c.sedml + ", " + c.phsp + ")");
+    char sedml[1024], phsp[1024];
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadExec(db.c_str(), sedml, phsp), 0) << c.err;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
+  }
+}
+
 TEST(InputTableDeathTest, GetModelFilenameEndsTheProgramOnFailure) {
   Sandbox box;
   std::string db = box.Path("model");

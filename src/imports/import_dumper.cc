@@ -47,35 +47,32 @@ int DumpInternal(const std::string& uuid, const char* db_file) {
 int DumpAllImports(const char* db_file) {
   db::Driver driver(db_file);
   db::Statement stmt(driver.db(), kImportsQuery);
-  int rc;
-  while ((rc = stmt.Step()) == SQLITE_ROW) {
-    const char* module_id = db::ColumnChars(stmt.get(), 0);
-    const char* type = db::ColumnChars(stmt.get(), 1);
-    const char* ref = db::ColumnChars(stmt.get(), 2);
+  int status = 1;  // of the row that stops the walk; a failed step leaves it 1
+  bool stepped = db::EachRow(&stmt, [&status, db_file](sqlite3_stmt* s) {
+    const char* module_id = db::ColumnChars(s, 0);
+    const char* type = db::ColumnChars(s, 1);
+    const char* ref = db::ColumnChars(s, 2);
     if (!module_id) {
       std::cerr << "module of <import> is not found" << std::endl;
-      return 1;
+      return false;
     }
     std::string uuid(module_id);
     if (!IsUuidText(uuid)) {
       std::cerr << "invalid UUID: " << uuid << std::endl;
-      return 1;
+      return false;
     }
     if (type && std::string(type) == "external") {
       if (!ref) {
         std::cerr << "external <import> without reference: " << uuid << std::endl;
-        return 1;
+        return false;
       }
-      if (!SaveAndPrint(uuid, ref)) return 1;
-    } else {
-      int status = DumpInternal(uuid, db_file);
-      if (status != 0) return status;
+      return SaveAndPrint(uuid, ref);
     }
-  }
-  if (rc != SQLITE_DONE) {
-    std::cerr << "failed to step statement: " << rc << std::endl;
-    return 1;
-  }
+    int dumped = DumpInternal(uuid, db_file);
+    if (dumped != 0) status = dumped;
+    return dumped == 0;
+  });
+  if (!stepped) return status;
   // A list cut short by a full disk must not pass for a whole one.
   if (!std::cout.flush()) {
     std::cerr << "failed to write the output" << std::endl;

@@ -167,6 +167,8 @@ TEST(Combine, ReportsFailures) {
       {"", {kInner, "modeldb", "/dev/full", "value.txt", "function.txt", "ode.txt"},
        kOdeModel, 1, "failed to write output file: /dev/full\n", ""},
       {"", CombineArgs("0f6a1c2e"), kOdeModel, 1, "invalid UUID: 0f6a1c2e\n", "-"},
+      {"", {kInner, "no-such-db", "name.txt", "value.txt", "function.txt", "ode.txt"},
+       kOdeModel, 1, "failed to open database: no-such-db\n", "-"},
       {"", CombineArgs(kBare), "c sbml:k 1\nc sbml:j $1\n", 1, "unexpeced input: $\n",
        std::string("[name.txt]\n") + kBare + " s 1 sbml:k\n[value.txt]\n" + kBare +
            " (eq %sbml:k 1)\n[function.txt]\n[ode.txt]\n"},
@@ -201,6 +203,7 @@ TEST(Combine, ReportsFailures) {
     } else {
       EXPECT_EQ(r.err, c.err);
     }
+    EXPECT_FALSE(box.Exists("no-such-db"));
     if (c.output == "-") {
       for (const char* file : {"name.txt", "value.txt", "function.txt", "ode.txt"}) {
         EXPECT_FALSE(box.Exists(file)) << c.err;

@@ -4,9 +4,8 @@
 # time and peak memory of each run. The cost should grow about linearly with the model.
 # usage: bench/sbml.sh [BUILD_DIR]
 set -eu
-BIN=$(cd "${1:-build}/bin" && pwd)
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+. "$(dirname "$0")/common.sh"
+bench_init "${1:-build}/bin" ostrel-sbml ostrel-sbmlenc
 
 generate() {  # species reactions file
   awk -v ns="$1" -v nr="$2" 'BEGIN {
@@ -38,13 +37,12 @@ generate() {  # species reactions file
 
 for scale in 1 2 4; do
   ns=$((1250 * scale)); nr=$((2500 * scale))
-  dir="$WORK/$scale"; mkdir "$dir"
+  dir="$work/$scale"; mkdir "$dir"
   generate "$ns" "$nr" "$dir/model.xml"
-  sqlite3 "$dir/model" "CREATE TABLE input (model_file BLOB);
-    INSERT INTO input VALUES (CAST('$dir/model.xml' AS BLOB));"
-  /usr/bin/time -f '%e s %M KiB' -o "$dir/time" "$BIN/ostrel-sbml" "$dir/model" > "$dir/sbml.txt"
-  printf '%5d species %6d reactions  ostrel-sbml:    %s\n' "$ns" "$nr" "$(cat "$dir/time")"
-  /usr/bin/time -f '%e s %M KiB' -o "$dir/time" "$BIN/ostrel-sbmlenc" "$dir/sbml.txt" \
-    "$dir/name.txt" "$dir/value.txt" "$dir/function.txt" "$dir/ode.txt"
-  printf '%5d species %6d reactions  ostrel-sbmlenc: %s\n' "$ns" "$nr" "$(cat "$dir/time")"
+  input_db "$dir" model "$dir/model.xml"
+  timed "$bin/ostrel-sbml" "$dir/model" > "$dir/sbml.txt"
+  printf '%5d species %6d reactions  ostrel-sbml:    %s\n' "$ns" "$nr" "$(last_time)"
+  timed "$bin/ostrel-sbmlenc" "$dir/sbml.txt" "$dir/name.txt" "$dir/value.txt" \
+    "$dir/function.txt" "$dir/ode.txt"
+  printf '%5d species %6d reactions  ostrel-sbmlenc: %s\n' "$ns" "$nr" "$(last_time)"
 done

@@ -4,7 +4,6 @@
 // index is its file's position in that list, which is in byte-wise order of the paths.
 #include <sqlite3.h>
 
-#include <boost/uuid/string_generator.hpp>
 #include <boost/uuid/uuid.hpp>
 #include <boost/uuid/uuid_io.hpp>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "db/column.h"
 #include "db/driver.h"
 #include "fail.h"
 #include "isdf/reader.h"
@@ -40,11 +40,9 @@ using db::IsNull;
 Uuid ParseUuid(sqlite3_stmt* s, int i, const char* what) {
   if (IsNull(s, i)) Fail(std::string("missing ") + what);
   std::string text = ColumnText(s, i);
-  try {
-    return boost::uuids::string_generator()(text);
-  } catch (const std::exception&) {
-    Fail(std::string("invalid ") + what + ": " + text);
-  }
+  Uuid uuid;
+  if (!db::ParseUuid(text, &uuid)) Fail(std::string("invalid ") + what + ": " + text);
+  return uuid;
 }
 
 // The time-series physical quantities (type beginning with "t") by module and id.

@@ -2,7 +2,6 @@
 #include "db/column.h"
 
 #include <cstdint>
-#include <cstring>
 #include <iostream>
 #include <stdexcept>
 
@@ -50,9 +49,10 @@ bool ReadUuid(const char* text, int size, const boost::uuids::string_generator& 
 
 }  // namespace
 
-bool ParseUuid(const char* text, boost::uuids::uuid* uuid) {
+bool ParseUuid(const std::string& text, boost::uuids::uuid* uuid) {
   boost::uuids::uuid u;
-  if (!ReadUuid(text, static_cast<int>(std::strlen(text)), boost::uuids::string_generator(), &u))
+  if (!ReadUuid(text.data(), static_cast<int>(text.size()), boost::uuids::string_generator(),
+                &u))
     return false;
   *uuid = u;
   return true;

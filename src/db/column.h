@@ -15,9 +15,9 @@
 
 namespace db {
 
-// Parses the UUID text at text (either case; dashes in all four places or none; optionally
-// in braces). False when it is not UUID text; *uuid is then unchanged.
-bool ParseUuid(const char* text, boost::uuids::uuid* uuid);
+// Parses UUID text (either case; dashes in all four places or none; optionally in braces).
+// False when it is not UUID text; *uuid is then unchanged.
+bool ParseUuid(const std::string& text, boost::uuids::uuid* uuid);
 
 // Parses size bytes of UUID text at text (null for a NULL value). On malformed text prints
 // "invalid uuid string: " and the text ("NULL" for a null one) and returns false.

@@ -2,7 +2,8 @@
 // chain cannot exhaust the stack.
 #include "loader/tree_writer.h"
 
-#include <set>
+#include <cstdio>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -39,21 +40,22 @@ bool TreeWriter::SaveDescendants(const std::string& parent, sqlite3_int64 level)
     const std::string* module_id;
     Range children;
   };
-  // The modules on the current path: a module id met again below itself (possible only when
-  // module ids repeat) is not walked into again.
-  std::set<std::string> on_path{parent};
+  // Each module id is walked once, where it is first reached. Ids repeat only in a faulty
+  // document, and there walking a module again each time it is met could go round a
+  // capsulation loop without end, or write exponentially many rows for modules repeated on
+  // every level of a chain.
+  if (!reached_.insert(parent).second) return true;
   std::vector<Frame> path{{&parent, children_.equal_range(parent)}};
   while (!path.empty()) {
     Frame& top = path.back();
     if (top.children.first != top.children.second) {
       const std::string& child = top.children.first->second;
       ++top.children.first;
-      if (on_path.insert(child).second) path.push_back({&child, children_.equal_range(child)});
+      if (reached_.insert(child).second) path.push_back({&child, children_.equal_range(child)});
       continue;
     }
     if (!SaveRow(*top.module_id, level + static_cast<sqlite3_int64>(path.size()) - 1))
       return false;
-    on_path.erase(*top.module_id);
     path.pop_back();
   }
   return true;

@@ -9,6 +9,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <unordered_set>
 
 #include "db/driver.h"
 
@@ -25,7 +26,8 @@ class TreeWriter {
   bool Write();
 
  private:
-  // Writes the descendants of parent, then parent at level.
+  // Writes the descendants of parent, then parent at level; a module id already walked is
+  // not walked again.
   bool SaveDescendants(const std::string& parent, sqlite3_int64 level);
   bool SaveRow(const std::string& module_id, sqlite3_int64 level);
 
@@ -34,6 +36,7 @@ class TreeWriter {
   db::Statement tree_stmt_;
   std::list<std::string> roots_;
   std::multimap<std::string, std::string> children_;
+  std::unordered_set<std::string> reached_;  // the module ids walked so far
 };
 
 }  // namespace loader

@@ -1,5 +1,5 @@
 // The capsule tree writer on module rows written directly: order, levels, and a walk that
-// ends when repeated module ids put a module below itself.
+// ends, and stays small, when module ids repeat.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,6 +38,30 @@ TEST(TreeWriter, RepeatedModuleIdsEndTheWalk) {
                    Module("S", "functional-unit", "R"), Module("T", "capsule", "S"),
                    Module("S", "capsule", "T")}),
             (std::vector<std::string>{"T 2", "S 1", "R 0"}));
+}
+
+// A module id repeated, also as a root, is walked once: two ids on each level of a chain,
+// each written twice under both ids of the level above, would otherwise double the rows
+// with every level.
+TEST(TreeWriter, RepeatedModuleIdsAreWalkedOnce) {
+  EXPECT_EQ(Trees({Module("R", "capsule", ""), Module("A", "capsule", "R"),
+                   Module("A", "capsule", "R"), Module("B", "capsule", "A"),
+                   Module("B", "capsule", "A"), Module("R", "capsule", "")}),
+            (std::vector<std::string>{"B 2", "A 1", "R 0"}));
+
+  std::vector<std::string> modules{Module("m0", "capsule", "")};
+  for (int level = 1; level <= 40; ++level) {
+    for (const char* id : {"a", "b"}) {
+      for (const char* parent : {"a", "b"}) {
+        modules.push_back(Module(id + std::to_string(level), "capsule",
+                                 level == 1 ? "m0" : parent + std::to_string(level - 1)));
+      }
+    }
+  }
+  std::vector<std::string> rows = Trees(modules);
+  ASSERT_EQ(rows.size(), 81u);
+  EXPECT_EQ(rows.front(), "a40 40");
+  EXPECT_EQ(rows.back(), "m0 0");
 }
 
 // A chain deeper than any stack frame budget is written without recursion.

@@ -1,9 +1,19 @@
 // The out-of-line members of Sexp: appending, building, deep copies and the printed form.
 #include "cas/sexp.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
+
+namespace {
+
+// An infinity, which an out-of-range literal converts to, is printed as a literal that every
+// reader of these texts converts back to the same infinity; "%g" would print inf, which the
+// scanners take for a name.
+const char* InfinityText(double d) { return d > 0 ? "1e+999" : "-1e+999"; }
+
+}  // namespace
 
 void FailInternalCheck(const char* condition, const char* file, int line) {
   std::fflush(stdout);
@@ -60,7 +70,10 @@ void Sexp::Print() const {
       std::printf("%d", i_);
       return;
     case kDouble:
-      std::printf("%g", d_);
+      if (std::isinf(d_))
+        std::fputs(InfinityText(d_), stdout);
+      else
+        std::printf("%g", d_);
       return;
     case kSymbol:
       std::fputs(s_, stdout);
@@ -91,7 +104,10 @@ void Sexp::Write(std::ostream& os) const {
       os << i_;
       return;
     case kDouble:
-      os << d_;
+      if (std::isinf(d_))
+        os << InfinityText(d_);
+      else
+        os << d_;
       return;
     case kSymbol:
       os << s_;

@@ -104,8 +104,9 @@ class Sexp {
   void Append(Sexp* last);
   // A deep copy; symbol texts are copied too.
   Sexp* Clone() const;
-  // Writes the printed form to standard output with printf: integers "%d", doubles "%g",
-  // symbols unchanged, lists in parentheses with single blanks; no line feed.
+  // Writes the printed form to standard output with printf: integers "%d", doubles "%g"
+  // (an infinity as 1e+999 or -1e+999, which reads back as the same infinity), symbols
+  // unchanged, lists in parentheses with single blanks; no line feed.
   void Print() const;
   // The same characters written to os with the stream's own insertion operators.
   void Write(std::ostream& os) const;

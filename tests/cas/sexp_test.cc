@@ -1,6 +1,7 @@
 // The S-expression core: the printed form (Print and Write agree), building and copying.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -34,6 +35,9 @@ TEST(Sexp, PrintsAtomsAndListsIdenticallyThroughPrintAndWrite) {
       {new Sexp(3.14159265), "3.14159"},
       {new Sexp(1234567.0), "1.23457e+06"},
       {new Sexp(0.123456789), "0.123457"},
+      // An infinity prints as a literal that reads back as the same infinity.
+      {new Sexp(HUGE_VAL), "1e+999"},
+      {new Sexp(-HUGE_VAL), "-1e+999"},
       {new Sexp(-3), "-3"},
       {Sym("%m:k1"), "%m:k1"},
       {new Sexp(Sym("pi"), nullptr), "(pi)"},

@@ -136,6 +136,9 @@ TEST(Transformers, NumbersArePrintedInTheirShortForm) {
   RunCases({
       {"ostrel-event", Line("(eq %y (f +05 1.50 2.0e0 0.123456789 -.5E-3 1e 1234567.0 -7))"), 0,
        "1\n" + kU + " %y#0 (f 5 1.5 2 0.123457 -0.0005 1 e 1.23457e+06 -7)\n", ""},
+      // Out-of-range literals are infinities, printed so that the next filter reads them back.
+      {"ostrel-event", Line("(eq %y (f 1e999 -2e400 1e-999))"), 0,
+       "1\n" + kU + " %y#0 (f 1e+999 -1e+999 0)\n", ""},
       {"ostrel-event", kU + "  (eq  %y   (cases eqx $Delay1 pi %m:k1)  )\r\n", 0,
        "1\n" + kU + " %y#0 (cases eqx $Delay1 pi %m:k1)\n", ""},
       {"ostrel-event", kV + " (eq %y (eq 1 2 3))\n" + Line("(eq %z (eq))"), 0,

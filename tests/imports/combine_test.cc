@@ -179,6 +179,10 @@ TEST(Combine, ReportsFailures) {
        "integer literal out of range: 99999999999\n",
        std::string("[name.txt]\n") + kBare + " s 1 sbml:k\n[value.txt]\n" + kBare +
            " (eq %sbml:k 1)\n[function.txt]\n[ode.txt]\n"},
+      // An out-of-range value is an infinity, written so that the statement readers take it.
+      {"", CombineArgs(kBare), "c sbml:k 1e999\nc sbml:j $\n", 1, "unexpeced input: $\n",
+       std::string("[name.txt]\n") + kBare + " s 1 sbml:k\n[value.txt]\n" + kBare +
+           " (eq %sbml:k 1e+999)\n[function.txt]\n[ode.txt]\n"},
       {"", CombineArgs(kBare), "o sbml:S (x)\n", 1,
        "syntax error, unexpected '(', expecting INTEGER or REAL\n",
        "[name.txt]\n[value.txt]\n[function.txt]\n[ode.txt]\n"},

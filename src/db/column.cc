@@ -73,7 +73,7 @@ bool ModuleUuid(const char* module_id, boost::uuids::uuid* uuid) {
 
 bool ColumnUuid(sqlite3_stmt* stmt, int col, const boost::uuids::string_generator& gen,
                 boost::uuids::uuid* out) {
-  const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+  const char* text = ColumnChars(stmt, col);
   return ParseUuid(text, sqlite3_column_bytes(stmt, col), gen, out);
 }
 

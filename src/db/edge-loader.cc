@@ -14,7 +14,7 @@ constexpr int kUuidLength = 36;
 }  // namespace
 
 bool EdgeLoader::ModuleId(int col, std::string* id) {
-  const char* text = reinterpret_cast<const char*>(sqlite3_column_text(handle(), col));
+  const char* text = ColumnChars(handle(), col);
   int size = sqlite3_column_bytes(handle(), col);
   if (!text || size < kUuidLength) {
     std::cerr << "invalid module-id of edge: " << (text ? text : "NULL") << std::endl;
@@ -33,7 +33,7 @@ bool EdgeLoader::PortId(int col, int* port) {
       return true;
     }
   }
-  const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+  const char* text = ColumnChars(s, col);
   std::cerr << "invalid port-id of edge: " << (text ? text : "NULL") << std::endl;
   return false;
 }

@@ -17,7 +17,7 @@ class JournalLoader : SelectLoader {
   template <typename Handler>
   bool Load(Handler* handler) {
     return EachRow([handler](sqlite3_stmt* s) {
-      const char* uuid = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+      const char* uuid = ColumnChars(s, 1);  // before its size, as SQLite asks
       return handler->Handle(sqlite3_column_int64(s, 0), uuid, sqlite3_column_bytes(s, 1));
     });
   }

@@ -5,6 +5,7 @@
 # ostrel-sort; then chains of 10^3, 10^4 and 10^5 algebraic equations, each depending on
 # the next one, given in reverse dependency order through ostrel-sort. Prints the elapsed
 # time and peak memory of each run; the cost should grow about linearly with the input.
+# Last, a name and a run of blanks of 10^6 and 10^7 characters in one statement each.
 # Usage: bench/compiler-front.sh [BUILD_DIR]   (default: build)
 set -eu
 . "$(dirname "$0")/common.sh"
@@ -42,4 +43,15 @@ for n in 1000 10000 100000; do
     printf "%s %%a%d#0 1\n", u, n
   }' > "$work/chain.txt"
   run "ostrel-sort chain of $n, reversed" ostrel-sort "$work/chain.txt" "$work/sort.txt"
+done
+
+for n in 1000000 10000000; do
+  # One statement whose variable name, and then a run of blanks, is n characters long.
+  awk -v u="$uuid" -v n=$n 'BEGIN {
+    s = "x"; while (length(s) < n) s = s s; s = substr(s, 1, n)
+    printf "%s (eq %%y %%%s)\n", u, s
+    gsub(/x/, " ", s)
+    printf "%s (eq %%z (f%s1))\n", u, s
+  }' > "$work/long.txt"
+  run "ostrel-euler names and blanks of $n" ostrel-euler "$work/long.txt" "$work/euler.txt"
 done

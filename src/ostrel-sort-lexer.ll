@@ -9,6 +9,11 @@
 #include "cas/scan.h"
 #include "cas/sexp.h"
 #include "ostrel-sort-parser.hh"
+
+// Each read fills the free part of the buffer instead of taking 8 KiB: a token that runs
+// past the end of the buffer is scanned again from its start after every read, so with
+// fixed reads a name or a run of blanks megabytes long took time quadratic in its length.
+#define YY_READ_BUF_SIZE (1 << 30)
 %}
 
 HEX       [0-9a-f]

@@ -112,10 +112,10 @@ TEST(Combine, UuidOperandMatchesInEitherCaseAndStartsTheLinesAsGiven) {
                               " (eq %S_out %sbml:S)\n[ode.txt]\n");
 }
 
-// The lines of an input line are in the files while the program still waits for more input,
-// so nothing of them is lost however the program is stopped later. The line and the input
-// after it are padded with blanks far beyond the reader's buffer, so the program has read
-// the whole line and sits waiting for the end of the blanks.
+// The lines of an input line are in the files while the program still runs and reads more
+// input, so nothing of them is lost however the program is stopped later. After the line,
+// blanks are fed until its lines show in the files: they make no output of their own, and
+// they keep the reader going whatever the size of its reads.
 TEST(Combine, WritesTheLinesOfEachInputLineBeforeReadingOn) {
   Sandbox box;
   CreateModelDb(box.Path("modeldb"), box.Path("model.phml"), BridgeRows());
@@ -124,13 +124,14 @@ TEST(Combine, WritesTheLinesOfEachInputLineBeforeReadingOn) {
   for (const std::string& arg : CombineArgs(kBare)) command += " " + ShellQuote(arg);
   FILE* in = popen(command.c_str(), "w");
   ASSERT_NE(in, nullptr);
-  const std::string blanks(1 << 17, ' ');
-  std::fputs(("c sbml:k 1" + blanks + "\n" + blanks).c_str(), in);
-  std::fflush(in);
+  std::fputs("c sbml:k 1\n", in);
+  const std::string blanks(1 << 16, ' ');
   const std::string name = std::string(kBare) + " s 1 sbml:k\n";
   const std::string value = std::string(kBare) + " (eq %sbml:k 1)\n";
-  for (int i = 0; i < 1000 && (box.Read("name.txt") != name || box.Read("value.txt") != value);
+  for (int i = 0; i < 500 && (box.Read("name.txt") != name || box.Read("value.txt") != value);
        ++i) {
+    std::fputs(blanks.c_str(), in);
+    std::fflush(in);
     usleep(10000);
   }
   EXPECT_EQ(box.Read("name.txt"), name);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "db/edge-loader.h"
-#include "db/journal-driver.h"
+#include "db/journal-families.h"
 #include "db/journal-loader.h"
 #include "db/span-driver.h"
 
@@ -136,38 +136,22 @@ class JournalHandler {
       std::cerr << "invalid uuid of journal: " << text << std::endl;
       return false;
     }
-    const Id uuid = Id::From(text);
-    switch (indent) {
-      case db::kJournalCopy:
-        instance_descendants_.push_back(uuid);
-        return true;
-      case db::kJournalInstance: {
-        std::vector<Id> list;
-        list.swap(instance_descendants_);
-        list.push_back(uuid);
-        if (!instance_map_.emplace(uuid, std::move(list)).second) {
-          std::cerr << "duplicate instance id: " << uuid << std::endl;
-          return false;
-        }
-        return true;
-      }
-      case db::kJournalDescendant:
-        template_descendants_.push_back(uuid);
-        return true;
-      case db::kJournalRoot:
-        return Instantiate(uuid);
-      default:
-        std::cerr << "invalid indent of journal: " << indent << std::endl;
-        return false;
-    }
+    return families_.Row(indent, Id::From(text),
+                         [this](const Id& root, const std::vector<Id>& descendants,
+                                const Families::InstanceMap& instances) {
+                           return Instantiate(root, descendants, instances);
+                         });
   }
 
  private:
+  using Families = db::JournalFamilies<Id>;
+
   // Replaces the edges of the family of root by their copies for every instance.
-  bool Instantiate(const Id& root) {
-    const std::size_t k = template_descendants_.size();
+  bool Instantiate(const Id& root, const std::vector<Id>& descendants,
+                   const Families::InstanceMap& instances) {
+    const std::size_t k = descendants.size();
     EdgeSet::Set inner, outgoing, incoming;
-    for (const Id& d : template_descendants_) {
+    for (const Id& d : descendants) {
       edge_set_->CopyByTail(d, &inner);
       edge_set_->CopyByHead(d, &inner);
     }
@@ -187,7 +171,7 @@ class JournalHandler {
     // Each end of an inner edge by its place in the family: the first equal descendant,
     // or the root (place k).
     std::map<Id, std::size_t> place;
-    for (std::size_t i = k; i-- > 0;) place[template_descendants_[i]] = i;
+    for (std::size_t i = k; i-- > 0;) place[descendants[i]] = i;
     auto place_of = [&](const Id& uuid) {
       auto it = place.find(uuid);
       return it == place.end() ? k : it->second;
@@ -197,33 +181,29 @@ class JournalHandler {
       instance_edges.insert(InstanceEdge{place_of(e.tail_uuid_), e.tail_port_id_,
                                          place_of(e.head_uuid_), e.head_port_id_});
 
-    for (const auto& entry : instance_map_) {
-      const std::vector<Id>& list = entry.second;
-      if (list.size() != k + 1) {
+    for (const auto& entry : instances) {
+      const std::vector<Id>& copies = entry.second;
+      if (copies.size() != k) {
         std::cerr << "invalid instance descendants: " << entry.first << std::endl;
         return false;
       }
+      // Place k, the root's, is the instance itself.
+      auto at = [&](std::size_t i) -> const Id& { return i == k ? entry.first : copies[i]; };
       for (const InstanceEdge& ie : instance_edges)
-        edge_set_->AddEdge(Edge{list[ie.tail_index_], ie.tail_port_id_, list[ie.head_index_],
-                                ie.head_port_id_});
+        edge_set_->AddEdge(
+            Edge{at(ie.tail_index_), ie.tail_port_id_, at(ie.head_index_), ie.head_port_id_});
     }
     for (const Edge& e : outgoing)
-      for (const auto& entry : instance_map_)
+      for (const auto& entry : instances)
         edge_set_->AddEdge(Edge{entry.first, e.tail_port_id_, e.head_uuid_, e.head_port_id_});
     for (const Edge& e : incoming)
-      for (const auto& entry : instance_map_)
+      for (const auto& entry : instances)
         edge_set_->AddEdge(Edge{e.tail_uuid_, e.tail_port_id_, entry.first, e.head_port_id_});
-
-    instance_map_.clear();
-    template_descendants_.clear();
     return true;
   }
 
   EdgeSet* edge_set_;
-  std::vector<Id> instance_descendants_;  // copies since the last instance row
-  // instance UUID -> its copies in journal order followed by the instance itself
-  std::map<Id, std::vector<Id>> instance_map_;
-  std::vector<Id> template_descendants_;  // descendants since the last root row
+  Families families_;
 };
 
 struct EdgeHandler {

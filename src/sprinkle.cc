@@ -8,9 +8,10 @@
 #include <vector>
 
 #include <boost/uuid/uuid.hpp>
+#include <boost/uuid/uuid_io.hpp>
 
 #include "db/column.h"
-#include "db/journal-driver.h"
+#include "db/journal-families.h"
 #include "db/journal-loader.h"
 #include "db/sprinkle-driver.h"
 #include "db/target-loader.h"
@@ -40,32 +41,20 @@ class JournalHandler {
   bool Handle(sqlite3_int64 indent, const char* text, int size) {
     uuid u;
     if (!db::ParseUuid(text, size, gen_, &u)) return false;
-    switch (indent) {
-      case db::kJournalCopy:
-        instances_.push_back(u);
-        return true;
-      case db::kJournalInstance:
-        if (!im_.emplace(u, std::move(instances_)).second) {
-          std::cerr << "duplicate instance id: " << db::UuidText(u) << std::endl;
-          return false;
-        }
-        instances_.clear();
-        return true;
-      case db::kJournalDescendant:
-        templates_.push_back(u);
-        return true;
-      case db::kJournalRoot:
-        return CloseFamily(u);
-      default:
-        std::cerr << "invalid indent of journal: " << indent << std::endl;
-        return false;
-    }
+    return families_.Row(indent, u,
+                         [this](const uuid& root, const std::vector<uuid>& templates,
+                                const Families::InstanceMap& instances) {
+                           return CloseFamily(root, templates, instances);
+                         });
   }
 
  private:
-  bool CloseFamily(const uuid& root) {
-    const std::size_t n = templates_.size();
-    for (const auto& entry : im_) {
+  using Families = db::JournalFamilies<uuid>;
+
+  bool CloseFamily(const uuid& root, const std::vector<uuid>& templates,
+                   const Families::InstanceMap& instances) {
+    const std::size_t n = templates.size();
+    for (const auto& entry : instances) {
       const std::vector<uuid>& copies = entry.second;
       if (copies.size() != n) {
         std::cerr << "mismatch of numbers of template/instance: " << db::UuidText(root)
@@ -73,23 +62,19 @@ class JournalHandler {
         return false;
       }
       for (std::size_t i = 0; i < n; ++i) {
-        if (!jm_->emplace(UuidPair(templates_[i], entry.first), copies[i]).second) {
-          std::cerr << "duplicate template/instance: " << db::UuidText(templates_[i]) << '/'
+        if (!jm_->emplace(UuidPair(templates[i], entry.first), copies[i]).second) {
+          std::cerr << "duplicate template/instance: " << db::UuidText(templates[i]) << '/'
                     << db::UuidText(entry.first) << std::endl;
           return false;
         }
       }
     }
-    im_.clear();
-    templates_.clear();
     return true;
   }
 
   JournalMap* jm_;
   boost::uuids::string_generator gen_;
-  std::vector<uuid> instances_;              // copies of the instance still to come
-  std::map<uuid, std::vector<uuid>> im_;     // instance -> its copies
-  std::vector<uuid> templates_;              // template descendants of the family
+  Families families_;
 };
 
 }  // namespace

@@ -10,8 +10,7 @@
 namespace loader {
 
 TreeWriter::TreeWriter(sqlite3* db)
-    : db_(db),
-      query_stmt_(db,
+    : query_stmt_(db,
                   "SELECT module_id, capsulated_by FROM modules WHERE type = 'capsule' OR "
                   "type = 'functional-unit'"),
       tree_stmt_(db, "INSERT INTO trees VALUES (?, ?)") {}

@@ -31,7 +31,6 @@ class TreeWriter {
   bool SaveDescendants(const std::string& parent, sqlite3_int64 level);
   bool SaveRow(const std::string& module_id, sqlite3_int64 level);
 
-  sqlite3* db_;
   db::Statement query_stmt_;
   db::Statement tree_stmt_;
   std::list<std::string> roots_;

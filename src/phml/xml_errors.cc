@@ -43,7 +43,7 @@ void ReportOnOneLine(void*, ErrorPointer error) {
     if (c == '\n' || c == '\r') c = ' ';
   }
   while (!message.empty() && message.back() == ' ') message.pop_back();
-  std::cerr << (error->file ? error->file : g_document.c_str());
+  std::cerr << (error->file && *error->file ? error->file : g_document.c_str());
   if (error->line > 0) std::cerr << ':' << error->line;
   std::cerr << ": " << DomainName(error->domain) << (warning ? "warning" : "error") << " : "
             << message << std::endl;

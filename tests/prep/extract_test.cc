@@ -2,6 +2,7 @@
 // module and child they tell apart, and on small documents that fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -191,9 +192,11 @@ TEST(Extractors, CommandLine) {
   EXPECT_NE(r.err.find("could not read the input\n"), std::string::npos) << r.err;
   r = box.Run("ostrel-iv", {"nodb"});
   EXPECT_EQ(r.status, 1);
-  // A malformed document ends with the XML reader's failure.
+  // A malformed document ends with the XML reader's failure, reported on one line.
   r = box.Run("ostrel-impl", {}, Module(kDefinition).substr(0, 60));
   EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_EQ(r.err.rfind("standard input:1: parser error : ", 0), 0u) << r.err;
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+// Doubles as text that one program writes and another reads back: the shortest "%.Ng"
+// form, N from 6 to 17, that converts back to the same double. Where "%g" is already exact
+// (0.1, 2, 1000, 1e-05, 1e+06) the text is "%g"'s; 3.14159265 stays 3.14159265 and
+// 1234567.0 prints 1234567 instead of "%g"'s 1.23457e+06.
+#ifndef OSTREL_NUMBER_TEXT_H_
+#define OSTREL_NUMBER_TEXT_H_
+
+#include <string>
+
+// The shortest exact text of d. An infinity is 1e+999 or -1e+999, which every reader of
+// the chain (strtod and the scanners) converts back to the same infinity; a NaN is "%g"'s
+// "nan" or "-nan".
+std::string ShortestText(double d);
+
+#endif

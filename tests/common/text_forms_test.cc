@@ -1,0 +1,56 @@
+// UUID text and the shortest exact number text: the forms one program writes for another.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+#include "number_text.h"
+#include "uuid_text.h"
+
+namespace {
+
+TEST(UuidText, ReadsEitherCaseAndWritesLowerCase) {
+  boost::uuids::uuid u;
+  ASSERT_TRUE(ParseUuidText("80112233-4455-6677-8899-AABBCCDDEEFF", &u));
+  EXPECT_EQ(u.data[0], 0x80);
+  EXPECT_EQ(u.data[15], 0xff);
+  EXPECT_EQ(UuidText(u), "80112233-4455-6677-8899-aabbccddeeff");
+}
+
+TEST(UuidText, RefusesEveryOtherForm) {
+  for (const char* text : {"", "80112233-4455-6677-8899-aabbccddeef",
+                           "80112233-4455-6677-8899-aabbccddeeff0",
+                           "{80112233-4455-6677-8899-aabbccddeeff}",
+                           "80112233445566778899aabbccddeeff", "80112233-4455-6677-8899_aabbccddeeff",
+                           "g0112233-4455-6677-8899-aabbccddeeff"}) {
+    boost::uuids::uuid u{};
+    EXPECT_FALSE(ParseUuidText(text, &u)) << text;
+    EXPECT_FALSE(IsUuidText(text)) << text;
+  }
+}
+
+TEST(ShortestText, KeepsPercentGWhereExactAndEveryDigitElsewhere) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  for (const Case& c : {Case{0.1, "0.1"}, Case{2, "2"}, Case{1000, "1000"}, Case{1e-5, "1e-05"},
+                        Case{1e6, "1e+06"}, Case{120, "120"}, Case{1.5, "1.5"},
+                        Case{3.14159265, "3.14159265"}, Case{1234567.0, "1234567"},
+                        Case{0.123456789, "0.123456789"}, Case{6.02214076e23, "6.02214076e+23"},
+                        Case{10.0 / 3, "3.3333333333333335"}, Case{-0.0, "-0"},
+                        Case{HUGE_VAL, "1e+999"}, Case{-HUGE_VAL, "-1e+999"}}) {
+    EXPECT_EQ(ShortestText(c.value), c.text);
+  }
+}
+
+TEST(ShortestText, ReadsBackAsTheSameDouble) {
+  for (double d : {std::numeric_limits<double>::min(), std::numeric_limits<double>::max(),
+                   std::numeric_limits<double>::denorm_min(), 0.1 + 0.2, 1.0 / 7, -2.5e-300}) {
+    EXPECT_EQ(std::strtod(ShortestText(d).c_str(), nullptr), d) << ShortestText(d);
+  }
+}
+
+}  // namespace

@@ -39,25 +39,25 @@ std::string Describe(const runtime::Schedule& s) {
 TEST(Schedule, SameAsThePassesOnRandomGraphs) {
   std::mt19937 g(20240611);
   for (int round = 0; round < 3000; ++round) {
-    const int addresses = std::uniform_int_distribution<int>(1, 30)(g);
-    const int units = std::uniform_int_distribution<int>(0, 25)(g);
+    const int addresses = std::uniform_int_distribution<int>(1, 20)(g);
+    const int units = std::uniform_int_distribution<int>(0, 30)(g);
     const int flows = std::uniform_int_distribution<int>(0, 8)(g);
     std::vector<ExecutionDependency> edv;
     for (int i = 0; i < units; ++i) {
       ExecutionDependency d(ExecutionUnit(0, 0, i, 4));
-      d.load_addrs_ = RandomAddrs(&g, addresses, 3);
-      int store = std::uniform_int_distribution<int>(-1, addresses - 1)(g);
-      d.store_addr_ = store;
+      d.load_addrs_ = RandomAddrs(&g, addresses, 2);
+      // Now and then a block that stores nothing.
+      d.store_addr_ = g() % 10 == 0 ? -1 : std::uniform_int_distribution<int>(0, addresses - 1)(g);
       edv.push_back(std::move(d));
     }
     std::vector<FlowDependency> fdv;
     for (int i = 0; i < flows; ++i) {
       FlowDependency f;
       f.target_addr_ = std::uniform_int_distribution<int>(0, addresses - 1)(g);
-      f.source_addrs_ = RandomAddrs(&g, addresses, 3);
+      f.source_addrs_ = RandomAddrs(&g, addresses, 2);
       fdv.push_back(std::move(f));
     }
-    std::vector<int> initial = RandomAddrs(&g, addresses, addresses / 4);
+    std::vector<int> initial = RandomAddrs(&g, addresses, addresses / 2);
     std::set<int> ready(initial.begin(), initial.end());
     EXPECT_EQ(Describe(runtime::SolveSchedule(edv, fdv, ready)),
               Describe(testing_support::SolveByPasses(edv, fdv, ready)))

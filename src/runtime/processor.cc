@@ -94,6 +94,18 @@ std::string Join(const Container& values, const char* separator) {
   return os.str();
 }
 
+// Fills so and lo of a load or store from its name and clears the name.
+template <class Operand>
+bool ResolveOperand(const bc::Locater& locater, Operand* operand) {
+  int so = 0;
+  int lo = 0;
+  if (!locater.Find(operand->v(), &so, &lo)) return false;
+  operand->set_so(so);
+  operand->set_lo(lo);
+  operand->clear_v();
+  return true;
+}
+
 void SortUnique(std::vector<int>* v) {
   std::sort(v->begin(), v->end());
   v->erase(std::unique(v->begin(), v->end()), v->end());
@@ -133,23 +145,10 @@ bool Processor::ReportCode(const std::string& what, std::size_t block, int index
 
 bool Processor::ResolveCode(const bc::Locater& locater, std::size_t block, int index,
                             bc::Code* code) {
-  int so = 0;
-  int lo = 0;
   switch (code->type()) {
-    case bc::Code::kLoad:
-      if (!code->has_load()) return true;
-      if (!locater.Find(code->load().v(), &so, &lo)) return false;
-      code->mutable_load()->set_so(so);
-      code->mutable_load()->set_lo(lo);
-      code->mutable_load()->clear_v();
-      return true;
+    case bc::Code::kLoad: return !code->has_load() || ResolveOperand(locater, code->mutable_load());
     case bc::Code::kStore:
-      if (!code->has_store()) return true;
-      if (!locater.Find(code->store().v(), &so, &lo)) return false;
-      code->mutable_store()->set_so(so);
-      code->mutable_store()->set_lo(lo);
-      code->mutable_store()->clear_v();
-      return true;
+      return !code->has_store() || ResolveOperand(locater, code->mutable_store());
     case bc::Code::kLb: {
       if (!code->has_lb()) return true;
       // A look-back reads the history of a quantity of the sector; the absolute slots
@@ -157,6 +156,7 @@ bool Processor::ResolveCode(const bc::Locater& locater, std::size_t block, int i
       const std::string& v = code->lb().v();
       if (v == "%time" || v == "@dt")
         return ReportCode("look-back of an absolute slot: " + v, block, index);
+      int so = 0;
       if (!locater.Find(v, &so, nullptr)) return false;
       code->mutable_lb()->set_so(so);
       code->mutable_lb()->clear_v();

@@ -183,6 +183,19 @@ TEST(Processor, ExecutionOrder) {
   for (const Case& c : cases) EXPECT_EQ(Engine(Assemble(c.tac)).Solve(), c.expected) << c.name;
 }
 
+// A main bytecode solved with flows (null for none) and what it gives.
+struct FlowCase {
+  const char* name;
+  std::string tac;
+  const runtime::FlowInboundMap* in;
+  const runtime::FlowOutboundMap* out;
+  const char* expected;
+};
+
+void ExpectSolved(const FlowCase& c) {
+  EXPECT_EQ(Engine(Assemble(c.tac)).Solve(c.in, c.out), c.expected) << c.name;
+}
+
 TEST(Processor, Flows) {
   const runtime::FlowInboundMap x_to_y_in = {{5, {4}}};
   const runtime::FlowOutboundMap x_to_y_out = {{4, {5}}};
@@ -197,13 +210,7 @@ TEST(Processor, Flows) {
     std::string x = "%x#" + std::to_string(k);
     stages += TacBlock(kA, x, "  loadi $0 1\n  store " + x + " $0\n");
   }
-  struct Case {
-    const char* name;
-    std::string tac;
-    const runtime::FlowInboundMap* in;
-    const runtime::FlowOutboundMap* out;
-    const char* expected;
-  } cases[] = {
+  const FlowCase cases[] = {
       // The flow makes y ready after the units of the pass that stored x: z reads it one
       // pass later, after u.
       {"flow delays a load",
@@ -219,8 +226,7 @@ TEST(Processor, Flows) {
        Tac(8, {stages, TacBlock(kA, "%z#1", "  load $0 %y#1\n  store %z#1 $0\n")}), &x_to_y_in,
        &x_to_y_out, "false: failed to solve the rest of dependencies: 1/0\n18 -> 19\n"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(Engine(Assemble(c.tac)).Solve(c.in, c.out), c.expected) << c.name;
+  for (const FlowCase& c : cases) ExpectSolved(c);
 }
 
 TEST(Processor, UnsolvableReport) {
@@ -312,13 +318,7 @@ TEST(Processor, AddressesRefusedAtSetUp) {
   const runtime::FlowOutboundMap self_out = {{5, {5}}}, cycle_out = {{4, {5}}, {5, {6}}, {6, {4}}};
   const runtime::FlowInboundMap high_in = {{13, {4}}}, low_in = {{4, {3}}};
   const runtime::FlowOutboundMap high_out = {{4, {13}}}, low_out = {{3, {4}}};
-  struct Case {
-    const char* name;
-    std::string tac;
-    const runtime::FlowInboundMap* in;
-    const runtime::FlowOutboundMap* out;
-    const char* expected;
-  } cases[] = {
+  const FlowCase cases[] = {
       {"stage slot 1 at nol 1", Tac(1, {TacBlock(kA, "%y#0", "  load $0 %x#1\n  store %y#0 $0\n")}),
        nullptr, nullptr, "false: stage slot 1 beyond nol 1 at code 0 of block %y#0\n"},
       {"store into stage 8 at nol 8",
@@ -335,8 +335,7 @@ TEST(Processor, AddressesRefusedAtSetUp) {
       {"flow into a fixed slot", Tac(1, {kStoreX}), &low_in, &low_out,
        "false: flow slot outside the layer: 3\n"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(Engine(Assemble(c.tac)).Solve(c.in, c.out), c.expected) << c.name;
+  for (const FlowCase& c : cases) ExpectSolved(c);
   // nol 8 over a layer of 2^28 + 4 slots would address past INT32_MAX.
   Engine huge(Assemble(Tac(8, {})), {{kA, {{1, "x", 1 << 28}}, {{kP}}}});
   EXPECT_EQ(huge.Solve(), "false: nol 8 times layer size 268435460 exceeds 2147483647 slots\n");

@@ -25,7 +25,9 @@
 
 namespace {
 
-// The selected (sector, name) pairs; a sector is its 16 UUID bytes.
+// The selected (sector, name) pairs; a sector is its 16 UUID bytes. Lines of one sector and
+// slots of one sector come one after the other, so the set of the sector met last is kept
+// at hand.
 class Spec {
  public:
   Spec() = default;
@@ -33,16 +35,26 @@ class Spec {
   Spec& operator=(const Spec&) = delete;
 
   void AddSpec(const boost::uuids::uuid& sector, const char* name) {
-    m_[std::string(reinterpret_cast<const char*>(sector.data), kUuidBytesSize)].insert(name);
+    key_.assign(reinterpret_cast<const char*>(sector.data), kUuidBytesSize);
+    if (!added_ || added_->first != key_) added_ = &*m_.try_emplace(key_).first;
+    added_->second.insert(name);
   }
 
   bool Contains(const std::string& sector_id, const std::string& name) const {
-    auto it = m_.find(sector_id);
-    return it != m_.end() && it->second.count(name) != 0;
+    if (!found_ || found_->first != sector_id) {
+      auto it = m_.find(sector_id);
+      if (it == m_.end()) return false;
+      found_ = &*it;
+    }
+    return found_->second.count(name) != 0;
   }
 
  private:
-  std::unordered_map<std::string, std::unordered_set<std::string>> m_;
+  typedef std::unordered_map<std::string, std::unordered_set<std::string>> Map;
+  Map m_;
+  std::string key_;
+  Map::value_type* added_ = nullptr;
+  mutable const Map::value_type* found_ = nullptr;
 };
 
 // The name of the model's time unit: the first row of the view time_unit, empty when it
@@ -67,32 +79,49 @@ class TimeUnitLoader {
   db::Statement stmt_;
 };
 
-// The time column, then a column for every selected quantity in layer order; returns the
-// layer size, or nullopt after the walker's message.
-std::optional<int> Fill(const lo::LayoutRecords& layout, const std::string& time_unit,
-                        const Spec& spec, std::vector<filter::Column>* columns) {
-  filter::Column time;
-  time.set_position(bc::kIndexTime);
-  time.set_size(1);
-  time.set_uuid(std::string(kUuidBytesSize, '\0'));
-  time.set_id(0);
-  time.set_name("time");
-  time.set_unit(time_unit);
-  columns->push_back(std::move(time));
+// One selected quantity: the records it comes from and its first slot.
+struct Selected {
+  const lo::Sector* sector;
+  const lo::Data* data;
+  int slot;
+};
+
+// Appends every selected quantity in layer order; returns the layer size, or nullopt after
+// the walker's message.
+std::optional<int> Fill(const lo::LayoutRecords& layout, const Spec& spec,
+                        std::vector<Selected>* columns) {
   return lo::WalkSlots(layout, [&spec, columns](const lo::Slot& s) {
-    const lo::Sector& sector = s.sector();
-    const lo::Data& data = s.data();
-    if (!spec.Contains(sector.id(), data.name())) return;
-    filter::Column column;
-    column.set_position(s.slot);
-    column.set_size(data.size());
-    column.set_uuid(sector.id());
-    column.set_id(data.id());
-    column.set_name(data.name());
-    column.set_unit(data.unit());
-    if (sector.has_label()) column.set_label(sector.label());
-    columns->push_back(std::move(column));
+    if (spec.Contains(s.sector().id(), s.data().name()))
+      columns->push_back(Selected{&s.sector(), &s.data(), s.slot});
   });
+}
+
+// Writes the filter stream: the header, the time column, then the selected columns. Fails
+// the program with the message of the first record that cannot be written.
+void WriteFilter(int layer_size, const std::string& time_unit,
+                 const std::vector<Selected>& selected, std::ostream* os) {
+  filter::Header header;
+  header.set_size(layer_size);
+  if (!PackToOstream(header, os)) Fail("failed to pack Header");
+  filter::Column column;
+  column.set_position(bc::kIndexTime);
+  column.set_size(1);
+  column.set_uuid(std::string(kUuidBytesSize, '\0'));
+  column.set_id(0);
+  column.set_name("time");
+  column.set_unit(time_unit);
+  if (!PackToOstream(column, os)) Fail("failed to pack Column");
+  for (const Selected& s : selected) {
+    column.Clear();
+    column.set_position(s.slot);
+    column.set_size(s.data->size());
+    column.set_uuid(s.sector->id());
+    column.set_id(s.data->id());
+    column.set_name(s.data->name());
+    column.set_unit(s.data->unit());
+    if (s.sector->has_label()) column.set_label(s.sector->label());
+    if (!PackToOstream(column, os)) Fail("failed to pack Column");
+  }
 }
 
 }  // namespace
@@ -125,18 +154,13 @@ int main(int argc, char** argv) {
   if (!filter::SpecLoader(vm["spec"].as<std::string>()).Load(&spec)) return 1;
   lo::LayoutRecords layout;
   if (!lo::LayoutLoader(vm["layout"].as<std::string>()).Load(&layout)) return 1;
-  std::vector<filter::Column> columns;
-  std::optional<int> layer_size = Fill(layout, time_unit, spec, &columns);
+  std::vector<Selected> selected;
+  std::optional<int> layer_size = Fill(layout, spec, &selected);
   if (!layer_size) return 1;
 
   std::ofstream ofs(output, std::ios::binary | std::ios::trunc);
   if (!ofs.is_open()) Fail("could not open output file: " + output);
-  filter::Header header;
-  header.set_size(*layer_size);
-  if (!PackToOstream(header, &ofs)) Fail("failed to pack Header");
-  for (const filter::Column& column : columns) {
-    if (!PackToOstream(column, &ofs)) Fail("failed to pack Column");
-  }
+  WriteFilter(*layer_size, time_unit, selected, &ofs);
   ofs.close();
   if (!ofs) Fail("failed to write output file: " + output);
   google::protobuf::ShutdownProtobufLibrary();

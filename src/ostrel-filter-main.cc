@@ -129,19 +129,12 @@ void WriteFilter(int layer_size, const std::string& time_unit,
 int main(int argc, char** argv) {
   GOOGLE_PROTOBUF_VERIFY_VERSION;
   OptionsTable table(" DB SPEC LAYOUT OUTPUT");
-  table.options().add_options()
-      ("db", po::value<std::string>(), "Input database file")
-      ("spec", po::value<std::string>(), "Input spec file")
-      ("layout", po::value<std::string>(), "Input layout file")
-      ("output", po::value<std::string>(), "Output file");
-  const char* const operands[] = {"db", "spec", "layout", "output"};
-  for (const char* operand : operands) table.positional().add(operand, 1);
+  table.AddOperand("db", "Input database file");
+  table.AddOperand("spec", "Input spec file");
+  table.AddOperand("layout", "Input layout file");
+  table.AddOperand("output", "Output file");
   po::variables_map vm;
-  if (!table.Parse(argc, argv, &vm)) table.ExitWithUsage(argv[0], 1);
-  if (vm.count("help")) table.ExitWithUsage(argv[0], 0);
-  for (const char* operand : operands) {
-    if (!vm.count(operand)) table.ExitWithUsage(argv[0], 1);
-  }
+  table.ParseOperandsOrExit(argc, argv, &vm);
   const std::string& output = vm["output"].as<std::string>();
 
   std::string time_unit;

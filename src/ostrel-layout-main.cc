@@ -175,18 +175,11 @@ bool WriteLayout(const ModuleMap& mm, const NameMap& nm, const TMap& tm, std::os
 int main(int argc, char** argv) {
   GOOGLE_PROTOBUF_VERIFY_VERSION;
   OptionsTable table(" DB PQ OUTPUT");
-  table.options().add_options()
-      ("db", po::value<std::string>(), "Input database file")
-      ("pq", po::value<std::string>(), "Input physical-quantity file")
-      ("output", po::value<std::string>(), "Output file");
-  const char* const operands[] = {"db", "pq", "output"};
-  for (const char* operand : operands) table.positional().add(operand, 1);
+  table.AddOperand("db", "Input database file");
+  table.AddOperand("pq", "Input physical-quantity file");
+  table.AddOperand("output", "Output file");
   po::variables_map vm;
-  if (!table.Parse(argc, argv, &vm)) table.ExitWithUsage(argv[0], 1);
-  if (vm.count("help")) table.ExitWithUsage(argv[0], 0);
-  for (const char* operand : operands) {
-    if (!vm.count(operand)) table.ExitWithUsage(argv[0], 1);
-  }
+  table.ParseOperandsOrExit(argc, argv, &vm);
   const std::string& output = vm["output"].as<std::string>();
 
   ModuleMap mm;

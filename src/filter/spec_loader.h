@@ -1,4 +1,4 @@
-// The specification file spec.txt: one selected quantity a line, the sector's UUID text in
+// spec.txt, the quantities selected for the result rows: one a line, the sector's UUID text in
 // characters 1-36 (either case), a separator, and from character 38 to the end of the line
 // the quantity's name, blanks included.
 #ifndef OSTREL_FILTER_SPEC_LOADER_H_

@@ -141,6 +141,8 @@ TEST(OstrelFilter, UsageAndFailures) {
   box.Write("spec.txt", std::string(kP) + " a1\n");
   box.Write("layout", LayoutStream(kExample));
   box.Write("damaged", LayoutStream(kExample) + "x");
+  box.Write("negative", LayoutStream({{kA, {{1, "a1", -1}}, {{kP}}}}));
+  box.Write("huge", LayoutStream({{kA, {{1, "a1", 1 << 30}}, {{kP}, {kQ}}}}));
   const std::string usage =
       "usage: ostrel-filter DB SPEC LAYOUT OUTPUT\n"
       "options:\n"
@@ -163,6 +165,8 @@ TEST(OstrelFilter, UsageAndFailures) {
       {{"modeldb", "missing.txt", "layout", "filter"}, 1, "failed to open spec file\n"},
       {{"modeldb", "spec.txt", "missing", "filter"}, 1, "failed to open layout file\n"},
       {{"modeldb", "spec.txt", "damaged", "filter"}, 1, "could not read Track\n"},
+      {{"modeldb", "spec.txt", "negative", "filter"}, 1, "negative size of Data a1: -1\n"},
+      {{"modeldb", "spec.txt", "huge", "filter"}, 1, "layout exceeds 2147483647 slots\n"},
       {{"modeldb", "spec.txt", "layout", "no/dir/filter"}, 1,
        "could not open output file: no/dir/filter\n"},
       {{"modeldb", "spec.txt", "layout", "/dev/full"}, 1,

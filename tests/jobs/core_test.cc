@@ -1,5 +1,5 @@
-// The shared cores of the job programs: exact fractions and the reduction of units to
-// seconds.
+// The shared cores of the job programs: exact fractions, the reduction of units to
+// seconds, and the tokens of conf.txt.
 #include <gtest/gtest.h>
 #include <google/protobuf/text_format.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "jobs/fraction.h"
+#include "jobs/job_rules.h"
 #include "jobs/time_unit.h"
 
 namespace {
@@ -162,6 +163,43 @@ TEST(IsOfTime, LongChainNeedsNoDeepStack) {
   std::ostringstream warnings;
   EXPECT_TRUE(jobs::IsOfTime(table, kUnits, &s, warnings));
   EXPECT_EQ(s.n, 1);
+}
+
+TEST(JobConfig, TakesFourCheckedTokens) {
+  struct Case {
+    const char* text;
+    const char* method;
+    const char* length;
+    const char* step;
+    const char* granularity;
+  };
+  const Case cases[] = {
+      {"euler\n100 0.01\n1\n", "euler", "100", "0.01", "1"},
+      {"rk4 1e3 0.5 2 extra tokens", "rk4", "1e3", "0.5", "2"},
+      {" 120 0.01 1 0", "", "120", "0.01", "1"},  // leading blank: empty method
+      {"x -5 1 0", "x", "-5", "1", "0"},
+      {"x 1 1 2147483647", "x", "1", "1", "2147483647"},
+  };
+  for (const Case& c : cases) {
+    jobs::JobConfig config;
+    ASSERT_TRUE(jobs::ParseJobConfig(c.text, &config)) << c.text;
+    EXPECT_EQ(config.method, c.method);
+    EXPECT_EQ(config.length, c.length);
+    EXPECT_EQ(config.step, c.step);
+    EXPECT_EQ(config.granularity, c.granularity);
+  }
+}
+
+TEST(JobConfig, RefusesMissingAndMalformedTokens) {
+  for (const char* text :
+       {"rk4 100 0.01", "", "\n\n", "rk4 100 0.01;id 1",
+        "forward euler 100 0.01 1",  // a blank in the method shifts the tokens
+        "rk4 100 0 1", "rk4 100 -0.01 1", "rk4 inf 0.01 1", "rk4 100 nan 1", "rk4 0x10 0.01 1",
+        "rk4 $(x) 0.01 1", "rk4 100 0.01 -1", "rk4 100 0.01 +1", "rk4 100 0.01 1.5",
+        "rk4 100 0.01 2147483648", "rk4 100 0.01 #"}) {
+    jobs::JobConfig config;
+    EXPECT_FALSE(jobs::ParseJobConfig(text, &config)) << text;
+  }
 }
 
 }  // namespace

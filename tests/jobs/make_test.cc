@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -90,13 +91,21 @@ std::size_t IndexOf(const std::vector<std::string>& log, const std::string& line
   return std::find(log.begin(), log.end(), line) - log.begin();
 }
 
+// Starts a single run of a model in box as the front end does (spec.txt, when given, is the
+// selection it copied in first), with the stub knobs env.
+Result StartRun(const Sandbox& box, const std::string& spec = "",
+                const std::map<std::string, std::string>& env = {}) {
+  box.Write("model", "a model database\n");
+  if (!spec.empty()) box.Write("spec.txt", spec);
+  box.Write("run.mk", kRunMk);
+  return RunWithStubs(box, {"ostrel-make", "-j", "-f", "run.mk"}, env);
+}
+
 // A single run under ostrel-make -j: every program once, each after the files it reads
 // (a stub that finds an input missing fails the run), then nothing more to do.
 TEST(RunMakefile, EachProgramOnceThenNothingToDo) {
   Sandbox box;
-  box.Write("model", "a model database\n");
-  box.Write("run.mk", kRunMk);
-  Result r = RunWithStubs(box, {"ostrel-make", "-j", "-f", "run.mk"});
+  Result r = StartRun(box);
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<std::string> log = StubLog(box);
   EXPECT_EQ(Sorted(log), Sorted(kRunLog));
@@ -121,10 +130,7 @@ TEST(RunMakefile, EachProgramOnceThenNothingToDo) {
 // gets, although layout is made after it.
 TEST(RunMakefile, KeepsACopiedSelection) {
   Sandbox box;
-  box.Write("model", "a model database\n");
-  box.Write("spec.txt", "00000000-0000-0000-0000-000000000000 x\n");
-  box.Write("run.mk", kRunMk);
-  Result r = RunWithStubs(box, {"ostrel-make", "-j", "-f", "run.mk"});
+  Result r = StartRun(box, "00000000-0000-0000-0000-000000000000 x\n");
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<std::string> log = StubLog(box);
   EXPECT_EQ(IndexOf(log, "ostrel-spec layout > spec.txt"), log.size());
@@ -139,10 +145,7 @@ TEST(RunMakefile, KeepsACopiedSelection) {
 // A failing program stops the run with make's status.
 TEST(RunMakefile, AFailingProgramFailsTheRun) {
   Sandbox box;
-  box.Write("model", "a model database\n");
-  box.Write("run.mk", kRunMk);
-  Result r = RunWithStubs(box, {"ostrel-make", "-j", "-f", "run.mk"},
-                          {{"OSTREL_STUB_FAIL", "ostrel-lands"}});
+  Result r = StartRun(box, "", {{"OSTREL_STUB_FAIL", "ostrel-lands"}});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("stub: ostrel-lands failed\n"), std::string::npos) << r.err;
   EXPECT_FALSE(box.Exists("Makefile"));

@@ -33,6 +33,22 @@ std::string Pack(const std::vector<std::string>& texts) {
   return os.str();
 }
 
+// One command line run through sh in a sandbox, and what it must give.
+struct ShellCase {
+  std::string command;
+  int status;
+  std::string out, err;
+};
+
+void ExpectShellRuns(const Sandbox& box, const std::vector<ShellCase>& cases) {
+  for (const ShellCase& c : cases) {
+    Result r = box.Run("sh", {"-c", c.command});
+    EXPECT_EQ(r.status, c.status) << c.command;
+    EXPECT_EQ(r.out, c.out) << c.command;
+    EXPECT_EQ(r.err, c.err) << c.command;
+  }
+}
+
 const std::string kSecond = "id: 1 name: \"second\"";
 const std::string kMinute = "id: 2 name: \"minute\" element { unit_id: 1 multiplier: 60 }";
 const std::string kMillisecond = "id: 3 name: \"millisecond\" element { unit_id: 1 factor: -3 }";
@@ -115,12 +131,7 @@ TEST(OstrelUnitoftime, UsageAndFailures) {
       "  --input arg           Input file name\n"
       "  --text                Specify plain text output\n"
       "  -h [ --help ]         Show this message\n";
-  struct Case {
-    std::string command;
-    int status;
-    std::string out, err;
-  };
-  const Case cases[] = {
+  ExpectShellRuns(box, {
       {"ostrel-unitoftime -h", 0, "", usage},
       {"ostrel-unitoftime --bad", 1, "", usage},
       {"ostrel-unitoftime a b", 1, "", usage},
@@ -130,13 +141,7 @@ TEST(OstrelUnitoftime, UsageAndFailures) {
       {"ostrel-unitoftime --text < short", 1, "", "could not read Unit\n"},
       {"ostrel-unitoftime units > /dev/full", 1, "", "failed to pack TimeUnit\n"},
       {"ostrel-unitoftime --text units > /dev/full", 1, "", "failed to write standard output\n"},
-  };
-  for (const Case& c : cases) {
-    Result r = box.Run("sh", {"-c", c.command});
-    EXPECT_EQ(r.status, c.status) << c.command;
-    EXPECT_EQ(r.out, c.out) << c.command;
-    EXPECT_EQ(r.err, c.err) << c.command;
-  }
+  });
 }
 
 // Time units of ostrel-unitoftime: second 1, minute 2, millisecond 3, and a few odd ones.
@@ -144,7 +149,8 @@ const std::vector<std::string> kTimeUnits = {
     "id: 1 name: \"second\" d: 1 n: 1", "id: 2 name: \"minute\" d: 1 n: 60",
     "id: 3 name: \"millisecond\" d: 1000 n: 1", "id: 4 name: \"none\" d: 1 n: 0",
     "id: 5 name: \"huge\" d: 1 n: 4611686018427387904",
-    "id: 6 name: \"tiny\" d: 4611686018427387904 n: 1", "id: 1 name: \"repeated\" d: 1 n: 7"};
+    "id: 6 name: \"tiny\" d: 4611686018427387904 n: 1", "id: 7 name: \"broken\" d: 0 n: 1",
+    "id: 1 name: \"repeated\" d: 1 n: 7"};
 
 // A numerical configuration; an empty unit id leaves that setting out.
 std::string Nc(const std::string& span_unit, const std::string& span, const std::string& step_unit,
@@ -193,6 +199,7 @@ TEST(OstrelLands, RunLengthAndStep) {
       {"step unit of zero seconds", Nc("1", "1", "4", "1"), 1, "",
        "unit of time-discretization lasts zero seconds: 4\n"},
       {"ratio overflows", Nc("5", "1", "6", "1"), 1, "", "overflow in run length\n"},
+      {"no denominator", Nc("7", "1", "1", "1"), 1, "", "time unit with denominator 0: 7\n"},
       {"length overflows", Nc("2", "1e308", "1", "1"), 1, "", "overflow in run length\n"},
   };
   for (const Case& c : cases) {
@@ -236,12 +243,7 @@ TEST(OstrelLands, UsageAndFailures) {
       "  --nc arg              Input numerical-discretization file\n"
       "  --unitoftime arg      Input unitoftime file\n"
       "  -h [ --help ]         Show this message\n";
-  struct Case {
-    std::string command;
-    int status;
-    std::string out, err;
-  };
-  const Case cases[] = {
+  ExpectShellRuns(box, {
       {"ostrel-lands --help", 0, "", usage},
       {"ostrel-lands nc units extra", 1, "", usage},
       {"ostrel-lands --bad", 1, "", usage},
@@ -256,13 +258,7 @@ TEST(OstrelLands, UsageAndFailures) {
       {"ostrel-lands nc empty", 1, "", "unknown unit-id of simulation-time-span: 1\n"},
       {"ostrel-lands --nc=nc --unitoftime=units", 0, "10 0.1\n", ""},
       {"ostrel-lands nc units > /dev/full", 1, "", "failed to write standard output\n"},
-  };
-  for (const Case& c : cases) {
-    Result r = box.Run("sh", {"-c", c.command});
-    EXPECT_EQ(r.status, c.status) << c.command;
-    EXPECT_EQ(r.out, c.out) << c.command;
-    EXPECT_EQ(r.err, c.err) << c.command;
-  }
+  });
 }
 
 }  // namespace

@@ -52,12 +52,8 @@ int main(int argc, char** argv) {
   std::string input = vm.count("input") ? vm["input"].as<std::string>() : "";
   std::string output = vm.count("output") ? vm["output"].as<std::string>() : "";
 
-  if (!output.empty() && !isd::DistinctFiles(input, output)) return 1;
-  isd::Output out;
-  if (!out.Open(output)) return 1;
-  isd::Input in;
-  if (!in.Open(input)) return 1;
-  int status = ReadAndCount(vm.count("columns") > 0, in.stream(), out.stream());
-  if (!out.Close()) status = 1;
-  return status;
+  bool columns_only = vm.count("columns") > 0;
+  return isd::RunConversion(input, output, [columns_only](std::istream* is, std::ostream* os) {
+    return ReadAndCount(columns_only, is, os);
+  });
 }

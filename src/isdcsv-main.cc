@@ -170,12 +170,7 @@ int main(int argc, char** argv) {
   std::string output = vm.count("output") ? vm["output"].as<std::string>() : "";
   std::string port = vm.count("progress") ? vm["progress"].as<std::string>() : "";
 
-  if (!output.empty() && !isd::DistinctFiles(input, output)) return 1;
-  isd::Output out;
-  if (!out.Open(output)) return 1;
-  isd::Input in;
-  if (!in.Open(input)) return 1;
-  int status = Convert(port, in.stream(), out.stream());
-  if (!out.Close()) status = 1;
-  return status;
+  return isd::RunConversion(input, output, [&port](std::istream* is, std::ostream* os) {
+    return Convert(port, is, os);
+  });
 }

@@ -20,9 +20,11 @@
 #include <sstream>
 #include <string>
 
+#include "fail.h"
 #include "isdf/isdf.h"
 #include "options.h"
 #include "sys/temporary_path.h"
+#include "sys/write_all.h"
 #include "system.h"
 
 extern char** environ;
@@ -105,24 +107,21 @@ bool CountColumns(const std::string& path, uint32_t* n) {
   return true;
 }
 
-// Runs the command text with "-o OUTPUT INPUT" appended, each path quoted for the shell.
-int CallCommand(const std::string& command, const std::string& output, const std::string& input) {
+// Runs the command text with "-o OUTPUT INPUT" appended, each path quoted for the shell;
+// a nonzero status is reported as the named step's.
+int CallCommand(const char* step, const std::string& command, const std::string& output,
+                const std::string& input) {
   std::string line = command + " -o " + ShellQuote(output) + " " + ShellQuote(input);
-  return RunSystem(line.c_str());
+  int status = RunSystem(line.c_str());
+  if (status != 0) std::fprintf(stderr, "%s exit abnormally: %d\n", step, status);
+  return status;
 }
 
-// Writes all of text to fd; false when the reader has gone or the write fails.
-bool WriteAll(int fd, const std::string& text) {
-  const char* p = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  return true;
+// A new temporary file for a command to write; ends the program when none can be made.
+std::string NewTemporary(const sys::TemporaryPath& temporary) {
+  std::optional<std::string> name = temporary.Touch();
+  if (!name) Fail("could not create temporary path");
+  return *name;
 }
 
 // Starts the gnuplot program file (no search path, no arguments) with the read end of a
@@ -169,7 +168,8 @@ int CallGnuplot(const std::string& gnuplot, uint32_t n, const std::string& csv,
   close(fds[0]);
   std::ostringstream script;
   CreateScript(n, csv, output, script);
-  bool written = WriteAll(fds[1], script.str());
+  const std::string text = script.str();
+  bool written = sys::WriteAll(fds[1], text.data(), text.size());
   if (!written) std::fprintf(stderr, "could not write the script to gnuplot\n");
   close(fds[1]);
   int status;
@@ -224,15 +224,9 @@ int main(int argc, char** argv) {
   sys::TemporaryPath temporary("isdgraph");
   std::string plotted = input;
   if (vm.count("isdtrim")) {
-    std::optional<std::string> name = temporary.Touch();
-    if (!name) {
-      std::fprintf(stderr, "could not create temporary path\n");
-      return 1;
-    }
-    stripped_path = *name;
-    int status = CallCommand(vm["isdtrim"].as<std::string>(), stripped_path, input);
+    stripped_path = NewTemporary(temporary);
+    int status = CallCommand("isdtrim", vm["isdtrim"].as<std::string>(), stripped_path, input);
     if (status != 0) {
-      std::fprintf(stderr, "isdtrim exit abnormally: %d\n", status);
       std::remove(stripped_path.c_str());
       stripped_path.clear();
       return status;
@@ -241,16 +235,8 @@ int main(int argc, char** argv) {
   }
   uint32_t n;
   if (!CountColumns(plotted, &n)) return 1;
-  std::optional<std::string> name = temporary.Touch();
-  if (!name) {
-    std::fprintf(stderr, "could not create temporary path\n");
-    return 1;
-  }
-  csv_path = *name;
-  int status = CallCommand(vm["isdcsv"].as<std::string>(), csv_path, plotted);
-  if (status != 0) {
-    std::fprintf(stderr, "isdcsv exit abnormally: %d\n", status);
-    return status;
-  }
+  csv_path = NewTemporary(temporary);
+  int status = CallCommand("isdcsv", vm["isdcsv"].as<std::string>(), csv_path, plotted);
+  if (status != 0) return status;
   return CallGnuplot(gnuplot, n, csv_path, output);
 }

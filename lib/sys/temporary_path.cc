@@ -3,10 +3,11 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "sys/write_all.h"
 
 namespace sys {
 
@@ -43,19 +44,7 @@ std::optional<std::string> TemporaryPath::Create(const void* data, std::size_t s
   std::string path;
   int fd = Make(&path);
   if (fd < 0) return std::nullopt;
-  const char* p = static_cast<const char*>(data);
-  std::size_t left = size;
-  bool ok = true;
-  while (left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  bool ok = WriteAll(fd, data, size);
   if (close(fd) != 0) ok = false;
   if (!ok) {
     std::fprintf(stderr, "could not write to file: %s\n", path.c_str());

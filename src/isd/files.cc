@@ -21,7 +21,7 @@ bool DistinctFiles(const std::string& input, const std::string& output) {
   int got = input.empty() ? fstat(STDIN_FILENO, &in) : stat(input.c_str(), &in);
   if (got != 0 || stat(output.c_str(), &out) != 0) return true;
   if (!S_ISREG(in.st_mode) || in.st_dev != out.st_dev || in.st_ino != out.st_ino) return true;
-  std::fprintf(stderr, "input and output are the same file: %s\n", output.c_str());
+  std::fprintf(stderr, "input is the same file as the output: %s\n", output.c_str());
   return false;
 }
 
@@ -69,6 +69,18 @@ bool Input::Open(const std::string& path) {
   }
   stream_ = &file_;
   return true;
+}
+
+int RunConversion(const std::string& input, const std::string& output,
+                  const std::function<int(std::istream*, std::ostream*)>& convert) {
+  if (!output.empty() && !DistinctFiles(input, output)) return 1;
+  Output out;
+  if (!out.Open(output)) return 1;
+  Input in;
+  if (!in.Open(input)) return 1;
+  int status = convert(in.stream(), out.stream());
+  if (!out.Close()) status = 1;
+  return status;
 }
 
 }  // namespace isd

@@ -6,6 +6,7 @@
 #define OSTREL_ISD_FILES_H_
 
 #include <fstream>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -13,7 +14,7 @@
 
 namespace isd {
 
-// False, after "input and output are the same file: " and output on standard error, when
+// False, after "input is the same file as the output: " and output on standard error, when
 // output names the regular file that input names (standard input when input is empty).
 bool DistinctFiles(const std::string& input, const std::string& output);
 
@@ -57,6 +58,13 @@ class Input {
   std::ifstream file_;
   std::istream* stream_ = nullptr;
 };
+
+// Runs convert from input to output, each a path or, when empty, the standard stream: the
+// output is refused when it is the input, then opened, then the input. Returns convert's
+// status (0, or nonzero after its message), or 1 after a message when a file cannot be
+// opened or the output cannot be completed.
+int RunConversion(const std::string& input, const std::string& output,
+                  const std::function<int(std::istream*, std::ostream*)>& convert);
 
 }  // namespace isd
 

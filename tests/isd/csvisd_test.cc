@@ -151,8 +151,8 @@ TEST(Csvisd, FilesAndCommandLine) {
       {{"missing.csv", "out1"}, 1, "could not open input file: missing.csv\n", "out1"},
       {{"empty.csv", "out2"}, 1, "could not map input file: empty.csv\n", "out2"},
       {{".", "out3"}, 1, "could not map input file: .\n", "out3"},
-      {{"in.csv", "in.csv"}, 1, "input and output are the same file: in.csv\n", nullptr},
-      {{"in.csv", "./in.csv"}, 1, "input and output are the same file: ./in.csv\n", nullptr},
+      {{"in.csv", "in.csv"}, 1, "input is the same file as the output: in.csv\n", nullptr},
+      {{"in.csv", "./in.csv"}, 1, "input is the same file as the output: ./in.csv\n", nullptr},
       {{"in.csv", "no/dir.isd"}, 1, "no/dir.isd: No such file or directory\n", nullptr},
       {{"in.csv", "/dev/full"}, 1, "failed to write output file: /dev/full\n", nullptr},
   };

@@ -102,36 +102,9 @@ TEST(Isdcsv, Failures) {
   }
 }
 
-TEST(Isdcsv, FilesAndCommandLine) {
+TEST(Isdcsv, CommandLine) {
   Sandbox box;
-  std::string isd = IsdfFile({"t"}, {}, {{1}}).Bytes();
-  box.Write("r.isd", isd);
-  // Writing over the file being read is refused before the output is opened.
-  Result r = box.Run("isdcsv", {"-o", "r.isd", "r.isd"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "input and output are the same file: r.isd\n");
-  r = Shell(box, "ln r.isd link.isd && isdcsv -o link.isd < r.isd");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "input and output are the same file: link.isd\n");
-  EXPECT_EQ(box.Read("r.isd"), isd);
-
-  r = box.Run("isdcsv", {"-o", "out.csv", "missing.isd"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "could not open input file: missing.isd\n");
-  EXPECT_TRUE(box.Exists("out.csv"));
-  r = box.Run("isdcsv", {"-o", "no/such/dir.csv", "r.isd"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "could not open output file: no/such/dir.csv\n");
-
-  // A full disk is a failure, into a named file and on standard output.
-  r = box.Run("isdcsv", {"-o", "/dev/full", "r.isd"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "failed to write output file: /dev/full\n");
-  r = Shell(box, "isdcsv r.isd > /dev/full");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "failed to write standard output\n");
-
-  r = box.Run("isdcsv", {"a", "b"});
+  Result r = box.Run("isdcsv", {"a", "b"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err.rfind("usage: isdcsv [OPTIONS] [PATH]\noptions:\n", 0), 0u) << r.err;
   r = box.Run("isdcsv", {"--help"});

@@ -28,8 +28,7 @@ class Converter {
  public:
   Converter(std::ostream* os, uint32_t num_objs, uint64_t length, const udp::endpoint* endpoint,
             udp::socket* socket)
-      : length_(length), endpoint_(endpoint), socket_(socket), os_(os), num_objs_(num_objs),
-        descriptions_(num_objs), units_(num_objs), line_(num_objs * (kValueRoom + 1) + 2) {
+      : length_(length), endpoint_(endpoint), socket_(socket), os_(os), num_objs_(num_objs) {
     if (socket_) socket_->open(udp::v4(), error_);
   }
   ~Converter() {
@@ -51,20 +50,24 @@ class Converter {
     return false;
   }
 
-  void GetDescription(uint32_t i, uint32_t bytes, const char* desc) {
-    descriptions_[i].assign(desc, bytes);
+  // The reader hands the columns over in order, once it has checked the block, so the
+  // tables grow with the entries that are there rather than with the header's count.
+  void GetDescription(uint32_t, uint32_t bytes, const char* desc) {
+    descriptions_.emplace_back(desc, bytes);
   }
-  void GetUnit(uint32_t i, uint32_t bytes, const char* unit) { units_[i].assign(unit, bytes); }
+  void GetUnit(uint32_t, uint32_t bytes, const char* unit) { units_.emplace_back(unit, bytes); }
 
-  void WriteFirstLine() const {
+  // Writes the header line and makes room for the longest step line.
+  void WriteFirstLine() {
     std::string line;
     for (uint32_t i = 0; i < num_objs_; ++i) {
       if (i > 0) line += ',';
       line += descriptions_[i];
-      if (!units_[i].empty()) line += " (" + units_[i] + ")";
+      if (i < units_.size() && !units_[i].empty()) line += " (" + units_[i] + ")";
     }
     line += "\r\n";
     os_->write(line.data(), static_cast<std::streamsize>(line.size()));
+    line_.resize(size_t(num_objs_) * (kValueRoom + 1) + 2);
   }
 
   // One line of the step's values, each as "%g" prints it (std::to_chars with precision 6
@@ -109,8 +112,8 @@ class Converter {
   int8_t progress_ = -1;  // last percentage sent
   std::ostream* os_;
   uint32_t num_objs_;
-  std::vector<std::string> descriptions_;
-  std::vector<std::string> units_;
+  std::vector<std::string> descriptions_;  // filled by the reader, one per column
+  std::vector<std::string> units_;         // empty when the file has no units block
   std::vector<char> line_;
 };
 

@@ -93,6 +93,10 @@ TEST(Isdcsv, Failures) {
       {"not isdf", "hello, world: no ISDF file at all here, nor meant to be", "",
        "it seems unlike ISDF according to FourCC\n"},
       {"empty", "", "", "could not read header\n"},
+      // A count no block backs: nothing is sized by it.
+      {"damaged column count",
+       IsdfFile({"t"}, {}, {{1}}).Bytes([](isdf::ISDFHeader* h) { h->num_objs = 0xffffffffu; }),
+       "", "exceeded end of descriptions: 0\n"},
   };
   for (const Case& c : cases) {
     Result r = testing_support::RunProgram("isdcsv", {}, {}, c.input);

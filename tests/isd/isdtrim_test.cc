@@ -182,8 +182,14 @@ TEST(Isdtrim, InPlaceInAReadOnlyDirectory) {
   std::string command = "isdtrim ro/in.isd";
   if (geteuid() == 0) {
     ASSERT_EQ(chmod(box.dir().c_str(), 0755), 0);
-    command = "setpriv --reuid=65534 --regid=65534 --clear-groups " + ShellQuote(testing_support::BinDir() + "/isdtrim") +
-              " ro/in.isd";
+    const std::string as_nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    const std::string program = ShellQuote(testing_support::BinDir() + "/isdtrim");
+    if (Shell(box, as_nobody + "test -r ro/in.isd && " + as_nobody + "test -x " + program)
+            .status != 0) {
+      chmod(box.Path("ro").c_str(), 0755);
+      GTEST_SKIP() << "the sandbox or the build is out of another user's reach";
+    }
+    command = as_nobody + program + " ro/in.isd";
   }
   Result r = Shell(box, command);
   chmod(box.Path("ro").c_str(), 0755);

@@ -105,6 +105,8 @@ TEST(Writer, RootNotesComeBeforeTheContainers) {
   ExpectRewrite(Sedml("<listOfModels/><notes><p xmlns=\"http://www.w3.org/1999/xhtml\">r</p>"
                       "</notes>"),
                 File("<notes><p xmlns=\"http://www.w3.org/1999/xhtml\">r</p></notes>" + kEmptyLists));
+  // Empty notes are written as an empty-element tag, which reads back as empty notes.
+  ExpectRewrite(Sedml("<notes></notes>"), File("<notes/>" + kEmptyLists));
 }
 
 // A list of one element, as the tree holds lists.

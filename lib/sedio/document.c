@@ -111,13 +111,68 @@ void sedml_sedbase_add_xml_attribute(sedml_sedbase *element, sedml_xml_namespace
   if (result < 0) sedml_destroy_xml_attribute(attribute);
 }
 
+/* ---- the field tables ---------------------------------------------------------------- */
+
+#define F SEDIO_FIELD
+
+static const sedio_field model_fields[] = {F(TEXT, sedml_model, id), F(TEXT, sedml_model, name),
+                                           F(TEXT, sedml_model, language),
+                                           F(TEXT, sedml_model, source)};
+static const sedio_field change_fields[] = {F(TEXT, sedml_change, target)};
+static const sedio_field changeattribute_fields[] = {F(TEXT, sedml_changeattribute, newValue)};
+static const sedio_field algorithm_fields[] = {F(TEXT, sedml_algorithm, kisaoID)};
+static const sedio_field simulation_fields[] = {F(TEXT, sedml_simulation, id),
+                                                F(TEXT, sedml_simulation, name)};
+static const sedio_field task_fields[] = {
+    F(TEXT, sedml_task, id), F(TEXT, sedml_task, name), F(TEXT, sedml_task, modelReference),
+    F(TEXT, sedml_task, simulationReference)};
+static const sedio_field datagenerator_fields[] = {F(TEXT, sedml_datagenerator, id),
+                                                   F(TEXT, sedml_datagenerator, name)};
+static const sedio_field variable_fields[] = {
+    F(TEXT, sedml_variable, id),     F(TEXT, sedml_variable, name),
+    F(TEXT, sedml_variable, target), F(TEXT, sedml_variable, symbol),
+    F(TEXT, sedml_variable, taskReference), F(TEXT, sedml_variable, modelReference)};
+static const sedio_field parameter_fields[] = {F(TEXT, sedml_parameter, id),
+                                               F(TEXT, sedml_parameter, name),
+                                               F(DOUBLE, sedml_parameter, value)};
+static const sedio_field output_fields[] = {F(TEXT, sedml_output, id),
+                                            F(TEXT, sedml_output, name)};
+static const sedio_field curve_fields[] = {
+    F(TEXT, sedml_curve, id),      F(TEXT, sedml_curve, name),
+    F(BOOLEAN, sedml_curve, logX), F(TEXT, sedml_curve, xDataReference),
+    F(BOOLEAN, sedml_curve, logY), F(TEXT, sedml_curve, yDataReference)};
+static const sedio_field surface_fields[] = {
+    F(TEXT, sedml_surface, id),      F(TEXT, sedml_surface, name),
+    F(BOOLEAN, sedml_surface, logX), F(TEXT, sedml_surface, xDataReference),
+    F(BOOLEAN, sedml_surface, logY), F(TEXT, sedml_surface, yDataReference),
+    F(BOOLEAN, sedml_surface, logZ), F(TEXT, sedml_surface, zDataReference)};
+static const sedio_field dataset_fields[] = {
+    F(TEXT, sedml_dataset, id), F(TEXT, sedml_dataset, name), F(TEXT, sedml_dataset, label),
+    F(TEXT, sedml_dataset, dataReference)};
+
+#undef F
+
+const sedio_fields sedio_model_fields = SEDIO_FIELDS(model_fields);
+const sedio_fields sedio_change_fields = SEDIO_FIELDS(change_fields);
+const sedio_fields sedio_changeattribute_fields = SEDIO_FIELDS(changeattribute_fields);
+const sedio_fields sedio_algorithm_fields = SEDIO_FIELDS(algorithm_fields);
+const sedio_fields sedio_simulation_fields = SEDIO_FIELDS(simulation_fields);
+const sedio_fields sedio_task_fields = SEDIO_FIELDS(task_fields);
+const sedio_fields sedio_datagenerator_fields = SEDIO_FIELDS(datagenerator_fields);
+const sedio_fields sedio_variable_fields = SEDIO_FIELDS(variable_fields);
+const sedio_fields sedio_parameter_fields = SEDIO_FIELDS(parameter_fields);
+const sedio_fields sedio_output_fields = SEDIO_FIELDS(output_fields);
+const sedio_fields sedio_curve_fields = SEDIO_FIELDS(curve_fields);
+const sedio_fields sedio_surface_fields = SEDIO_FIELDS(surface_fields);
+const sedio_fields sedio_dataset_fields = SEDIO_FIELDS(dataset_fields);
+
 /* ---- destroy ------------------------------------------------------------------------- */
 
 /* Releases every element of a list with its destroy function, then the array. */
-#define DESTROY_LIST(num, arr, destroy)              \
-  do {                                               \
+#define DESTROY_LIST(num, arr, destroy)                    \
+  do {                                                     \
     for (int i_ = 0; i_ < (num); ++i_) destroy((arr)[i_]); \
-    free(arr);                                       \
+    free(arr);                                             \
   } while (0)
 
 /* Releases what the common head owns; annotations belong to the caller. */
@@ -125,6 +180,19 @@ static void destroy_head(sedml_sedbase *head) {
   sedml_destroy_xhtml(head->notes);
   free(head->metaid);
   DESTROY_LIST(head->num_xml_attributes, head->xml_attributes, sedml_destroy_xml_attribute);
+}
+
+static void free_texts(void *element, sedio_fields fields) {
+  for (size_t i = 0; i < fields.num; ++i)
+    if (fields.rows[i].kind == SEDIO_TEXT) free(*(char **)sedio_field_of(element, &fields.rows[i]));
+}
+
+/* Releases an element that owns nothing but its head and the texts of its fields. */
+static void destroy_leaf(void *element, sedio_fields fields) {
+  if (element == NULL) return;
+  destroy_head(element);
+  free_texts(element, fields);
+  free(element);
 }
 
 void sedml_destroy_xml_attribute(sedml_xml_attribute *attribute) {
@@ -135,9 +203,8 @@ void sedml_destroy_xml_attribute(sedml_xml_attribute *attribute) {
 }
 
 void sedml_destroy_sedbase(sedml_sedbase *element) {
-  if (element == NULL) return;
-  destroy_head(element);
-  free(element);
+  static const sedio_fields none = {NULL, 0};
+  destroy_leaf(element, none);
 }
 
 void sedml_destroy_document(sedml_document *document) {
@@ -160,19 +227,14 @@ void sedml_destroy_sedml(sedml_sedml *sedml) {
 
 void sedml_destroy_model(sedml_model *model) {
   if (model == NULL) return;
-  destroy_head((sedml_sedbase *)model);
   DESTROY_LIST(model->num_changes, model->changes, sedml_destroy_change);
-  free(model->id);
-  free(model->name);
-  free(model->language);
-  free(model->source);
-  free(model);
+  destroy_leaf(model, sedio_model_fields);
 }
 
 void sedml_destroy_change(sedml_change *change) {
   if (change == NULL) return;
-  SEDIO_CHECK((unsigned)change->change_type <= SEDML_REMOVE_XML, "change type outside its enumeration");
-  destroy_head((sedml_sedbase *)change);
+  SEDIO_CHECK((unsigned)change->change_type <= SEDML_REMOVE_XML,
+              "change type outside its enumeration");
   switch (change->change_type) {
     case SEDML_COMPUTE_CHANGE: {
       sedml_computechange *compute = (sedml_computechange *)change;
@@ -182,7 +244,7 @@ void sedml_destroy_change(sedml_change *change) {
       break;
     }
     case SEDML_CHANGE_ATTRIBUTE:
-      free(((sedml_changeattribute *)change)->newValue);
+      free_texts(change, sedio_changeattribute_fields);
       break;
     case SEDML_CHANGE_XML:
     case SEDML_ADD_XML:
@@ -191,75 +253,45 @@ void sedml_destroy_change(sedml_change *change) {
     case SEDML_REMOVE_XML:
       break;
   }
-  free(change->target);
-  free(change);
+  destroy_leaf(change, sedio_change_fields);
 }
 
 void sedml_destroy_algorithm(sedml_algorithm *algorithm) {
-  if (algorithm == NULL) return;
-  destroy_head((sedml_sedbase *)algorithm);
-  free(algorithm->kisaoID);
-  free(algorithm);
+  destroy_leaf(algorithm, sedio_algorithm_fields);
 }
 
 void sedml_destroy_simulation(sedml_simulation *simulation) {
   if (simulation == NULL) return;
   SEDIO_CHECK(simulation->simulation_type == SEDML_UNIFORM_TIME_COURSE,
               "simulation type outside its enumeration");
-  destroy_head((sedml_sedbase *)simulation);
   sedml_destroy_algorithm(simulation->algorithm);
-  free(simulation->id);
-  free(simulation->name);
-  free(simulation);
+  destroy_leaf(simulation, sedio_simulation_fields);
 }
 
-void sedml_destroy_task(sedml_task *task) {
-  if (task == NULL) return;
-  destroy_head((sedml_sedbase *)task);
-  free(task->id);
-  free(task->name);
-  free(task->modelReference);
-  free(task->simulationReference);
-  free(task);
-}
+void sedml_destroy_task(sedml_task *task) { destroy_leaf(task, sedio_task_fields); }
 
 void sedml_destroy_datagenerator(sedml_datagenerator *datagenerator) {
   if (datagenerator == NULL) return;
-  destroy_head((sedml_sedbase *)datagenerator);
   sedml_destroy_mathml_element(datagenerator->math);
   DESTROY_LIST(datagenerator->num_parameters, datagenerator->parameters,
                sedml_destroy_parameter);
   DESTROY_LIST(datagenerator->num_variables, datagenerator->variables,
                sedml_destroy_variable);
-  free(datagenerator->id);
-  free(datagenerator->name);
-  free(datagenerator);
+  destroy_leaf(datagenerator, sedio_datagenerator_fields);
 }
 
 void sedml_destroy_variable(sedml_variable *variable) {
-  if (variable == NULL) return;
-  destroy_head((sedml_sedbase *)variable);
-  free(variable->id);
-  free(variable->name);
-  free(variable->target);
-  free(variable->symbol);
-  free(variable->taskReference);
-  free(variable->modelReference);
-  free(variable);
+  destroy_leaf(variable, sedio_variable_fields);
 }
 
 void sedml_destroy_parameter(sedml_parameter *parameter) {
-  if (parameter == NULL) return;
-  destroy_head((sedml_sedbase *)parameter);
-  free(parameter->id);
-  free(parameter->name);
-  free(parameter);
+  destroy_leaf(parameter, sedio_parameter_fields);
 }
 
 void sedml_destroy_output(sedml_output *output) {
   if (output == NULL) return;
-  SEDIO_CHECK((unsigned)output->output_type <= SEDML_REPORT, "output type outside its enumeration");
-  destroy_head((sedml_sedbase *)output);
+  SEDIO_CHECK((unsigned)output->output_type <= SEDML_REPORT,
+              "output type outside its enumeration");
   switch (output->output_type) {
     case SEDML_PLOT2D: {
       sedml_plot2d *plot = (sedml_plot2d *)output;
@@ -277,57 +309,34 @@ void sedml_destroy_output(sedml_output *output) {
       break;
     }
   }
-  free(output->id);
-  free(output->name);
-  free(output);
+  destroy_leaf(output, sedio_output_fields);
 }
 
-void sedml_destroy_curve(sedml_curve *curve) {
-  if (curve == NULL) return;
-  destroy_head((sedml_sedbase *)curve);
-  free(curve->id);
-  free(curve->name);
-  free(curve->xDataReference);
-  free(curve->yDataReference);
-  free(curve);
-}
+void sedml_destroy_curve(sedml_curve *curve) { destroy_leaf(curve, sedio_curve_fields); }
 
 void sedml_destroy_surface(sedml_surface *surface) {
-  if (surface == NULL) return;
-  destroy_head((sedml_sedbase *)surface);
-  free(surface->id);
-  free(surface->name);
-  free(surface->xDataReference);
-  free(surface->yDataReference);
-  free(surface->zDataReference);
-  free(surface);
+  destroy_leaf(surface, sedio_surface_fields);
 }
 
 void sedml_destroy_dataset(sedml_dataset *dataset) {
-  if (dataset == NULL) return;
-  destroy_head((sedml_sedbase *)dataset);
-  free(dataset->id);
-  free(dataset->name);
-  free(dataset->label);
-  free(dataset->dataReference);
-  free(dataset);
+  destroy_leaf(dataset, sedio_dataset_fields);
 }
 
 /* ---- compare ------------------------------------------------------------------------- */
 
 /* The first rule of every comparison: the same object (both absent included) is equal, an
  * absent one orders first. Returns from the calling comparison when it decides. */
-#define COMPARE_PRESENCE(a, b)        \
-  do {                                \
-    if ((a) == (b)) return 0;         \
-    if ((a) == NULL) return -1;       \
-    if ((b) == NULL) return 1;        \
+#define COMPARE_PRESENCE(a, b)  \
+  do {                          \
+    if ((a) == (b)) return 0;   \
+    if ((a) == NULL) return -1; \
+    if ((b) == NULL) return 1;  \
   } while (0)
 
 /* Returns from the calling comparison with r when it is nonzero. */
-#define DECIDE(r)                  \
-  do {                             \
-    int decided_ = (r);            \
+#define DECIDE(r)                       \
+  do {                                  \
+    int decided_ = (r);                 \
     if (decided_ != 0) return decided_; \
   } while (0)
 
@@ -338,12 +347,32 @@ int sedio_compare_text(const char *a, const char *b) {
 
 static int compare_int(int a, int b) { return a < b ? -1 : a > b ? 1 : 0; }
 
+/* Equal values, else -1 when the left one is smaller and 1 otherwise. */
 static int compare_double(double a, double b) { return a == b ? 0 : a < b ? -1 : 1; }
 
+static int compare_fields(const void *a, const void *b, sedio_fields fields) {
+  for (size_t i = 0; i < fields.num; ++i) {
+    const void *fa = sedio_field_of(a, &fields.rows[i]), *fb = sedio_field_of(b, &fields.rows[i]);
+    switch (fields.rows[i].kind) {
+      case SEDIO_TEXT:
+        DECIDE(sedio_compare_text(*(char *const *)fa, *(char *const *)fb));
+        break;
+      case SEDIO_INTEGER:
+      case SEDIO_BOOLEAN:
+        DECIDE(compare_int(*(const int *)fa, *(const int *)fb));
+        break;
+      case SEDIO_DOUBLE:
+        DECIDE(compare_double(*(const double *)fa, *(const double *)fb));
+        break;
+    }
+  }
+  return 0;
+}
+
 /* Compares two lists: the counts (difference), then the elements pair by pair. */
-#define COMPARE_LIST(num_a, arr_a, num_b, arr_b, compare)               \
-  do {                                                                  \
-    DECIDE((num_a) - (num_b));                                          \
+#define COMPARE_LIST(num_a, arr_a, num_b, arr_b, compare)                           \
+  do {                                                                              \
+    DECIDE((num_a) - (num_b));                                                      \
     for (int i_ = 0; i_ < (num_a); ++i_) DECIDE(compare((arr_a)[i_], (arr_b)[i_])); \
   } while (0)
 
@@ -369,33 +398,31 @@ static int compare_head(const sedml_sedbase *a, const sedml_sedbase *b) {
   return 0;
 }
 
-/* The presence rule and then the common heads of two elements. */
-#define COMPARE_ELEMENT_HEADS(a, b) \
-  do {                              \
-    COMPARE_PRESENCE(a, b);         \
-    DECIDE(compare_head((const sedml_sedbase *)(a), (const sedml_sedbase *)(b))); \
+/* The presence rule, the common heads and the fields of two elements. */
+static int compare_element(const void *a, const void *b, sedio_fields fields) {
+  COMPARE_PRESENCE(a, b);
+  DECIDE(compare_head(a, b));
+  return compare_fields(a, b, fields);
+}
+
+/* Returns from the calling comparison when the elements, or their heads and fields, decide;
+ * both are then present. */
+#define COMPARE_ELEMENTS(a, b, fields)                  \
+  do {                                                  \
+    if ((a) == (b)) return 0;                           \
+    DECIDE(compare_element((a), (b), (fields)));        \
   } while (0)
 
 static int compare_variable(const sedml_variable *a, const sedml_variable *b) {
-  COMPARE_ELEMENT_HEADS(a, b);
-  DECIDE(sedio_compare_text(a->id, b->id));
-  DECIDE(sedio_compare_text(a->name, b->name));
-  DECIDE(sedio_compare_text(a->target, b->target));
-  DECIDE(sedio_compare_text(a->symbol, b->symbol));
-  DECIDE(sedio_compare_text(a->taskReference, b->taskReference));
-  return sedio_compare_text(a->modelReference, b->modelReference);
+  return compare_element(a, b, sedio_variable_fields);
 }
 
 static int compare_parameter(const sedml_parameter *a, const sedml_parameter *b) {
-  COMPARE_ELEMENT_HEADS(a, b);
-  DECIDE(sedio_compare_text(a->id, b->id));
-  DECIDE(sedio_compare_text(a->name, b->name));
-  return compare_double(a->value, b->value);
+  return compare_element(a, b, sedio_parameter_fields);
 }
 
 static int compare_change(const sedml_change *a, const sedml_change *b) {
-  COMPARE_ELEMENT_HEADS(a, b);
-  DECIDE(sedio_compare_text(a->target, b->target));
+  COMPARE_ELEMENTS(a, b, sedio_change_fields);
   DECIDE((int)a->change_type - (int)b->change_type);
   if (a->change_type == SEDML_COMPUTE_CHANGE) {
     const sedml_computechange *ca = (const sedml_computechange *)a;
@@ -407,46 +434,28 @@ static int compare_change(const sedml_change *a, const sedml_change *b) {
     return sedml_mathml_element_compare(ca->math, cb->math);
   }
   if (a->change_type == SEDML_CHANGE_ATTRIBUTE)
-    return sedio_compare_text(((const sedml_changeattribute *)a)->newValue,
-                        ((const sedml_changeattribute *)b)->newValue);
+    return compare_fields(a, b, sedio_changeattribute_fields);
   return 0;
 }
 
 static int compare_model(const sedml_model *a, const sedml_model *b) {
-  COMPARE_ELEMENT_HEADS(a, b);
-  DECIDE(sedio_compare_text(a->id, b->id));
-  DECIDE(sedio_compare_text(a->name, b->name));
-  DECIDE(sedio_compare_text(a->language, b->language));
-  DECIDE(sedio_compare_text(a->source, b->source));
+  COMPARE_ELEMENTS(a, b, sedio_model_fields);
   COMPARE_LIST(a->num_changes, a->changes, b->num_changes, b->changes, compare_change);
   return 0;
 }
 
-static int compare_algorithm(const sedml_algorithm *a, const sedml_algorithm *b) {
-  COMPARE_ELEMENT_HEADS(a, b);
-  return sedio_compare_text(a->kisaoID, b->kisaoID);
-}
-
 /* The simulation type and the time-course values take no part. */
 static int compare_simulation(const sedml_simulation *a, const sedml_simulation *b) {
-  COMPARE_ELEMENT_HEADS(a, b);
-  DECIDE(sedio_compare_text(a->id, b->id));
-  DECIDE(sedio_compare_text(a->name, b->name));
-  return compare_algorithm(a->algorithm, b->algorithm);
+  COMPARE_ELEMENTS(a, b, sedio_simulation_fields);
+  return compare_element(a->algorithm, b->algorithm, sedio_algorithm_fields);
 }
 
 static int compare_task(const sedml_task *a, const sedml_task *b) {
-  COMPARE_ELEMENT_HEADS(a, b);
-  DECIDE(sedio_compare_text(a->id, b->id));
-  DECIDE(sedio_compare_text(a->name, b->name));
-  DECIDE(sedio_compare_text(a->modelReference, b->modelReference));
-  return sedio_compare_text(a->simulationReference, b->simulationReference);
+  return compare_element(a, b, sedio_task_fields);
 }
 
 static int compare_datagenerator(const sedml_datagenerator *a, const sedml_datagenerator *b) {
-  COMPARE_ELEMENT_HEADS(a, b);
-  DECIDE(sedio_compare_text(a->id, b->id));
-  DECIDE(sedio_compare_text(a->name, b->name));
+  COMPARE_ELEMENTS(a, b, sedio_datagenerator_fields);
   COMPARE_LIST(a->num_variables, a->variables, b->num_variables, b->variables,
                compare_variable);
   COMPARE_LIST(a->num_parameters, a->parameters, b->num_parameters, b->parameters,
@@ -455,39 +464,19 @@ static int compare_datagenerator(const sedml_datagenerator *a, const sedml_datag
 }
 
 static int compare_curve(const sedml_curve *a, const sedml_curve *b) {
-  COMPARE_ELEMENT_HEADS(a, b);
-  DECIDE(sedio_compare_text(a->id, b->id));
-  DECIDE(sedio_compare_text(a->name, b->name));
-  DECIDE(compare_int(a->logX, b->logX));
-  DECIDE(sedio_compare_text(a->xDataReference, b->xDataReference));
-  DECIDE(compare_int(a->logY, b->logY));
-  return sedio_compare_text(a->yDataReference, b->yDataReference);
+  return compare_element(a, b, sedio_curve_fields);
 }
 
 static int compare_surface(const sedml_surface *a, const sedml_surface *b) {
-  COMPARE_ELEMENT_HEADS(a, b);
-  DECIDE(sedio_compare_text(a->id, b->id));
-  DECIDE(sedio_compare_text(a->name, b->name));
-  DECIDE(compare_int(a->logX, b->logX));
-  DECIDE(sedio_compare_text(a->xDataReference, b->xDataReference));
-  DECIDE(compare_int(a->logY, b->logY));
-  DECIDE(sedio_compare_text(a->yDataReference, b->yDataReference));
-  DECIDE(compare_int(a->logZ, b->logZ));
-  return sedio_compare_text(a->zDataReference, b->zDataReference);
+  return compare_element(a, b, sedio_surface_fields);
 }
 
 static int compare_dataset(const sedml_dataset *a, const sedml_dataset *b) {
-  COMPARE_ELEMENT_HEADS(a, b);
-  DECIDE(sedio_compare_text(a->id, b->id));
-  DECIDE(sedio_compare_text(a->name, b->name));
-  DECIDE(sedio_compare_text(a->label, b->label));
-  return sedio_compare_text(a->dataReference, b->dataReference);
+  return compare_element(a, b, sedio_dataset_fields);
 }
 
 static int compare_output(const sedml_output *a, const sedml_output *b) {
-  COMPARE_ELEMENT_HEADS(a, b);
-  DECIDE(sedio_compare_text(a->id, b->id));
-  DECIDE(sedio_compare_text(a->name, b->name));
+  COMPARE_ELEMENTS(a, b, sedio_output_fields);
   DECIDE((int)a->output_type - (int)b->output_type);
   switch (a->output_type) {
     case SEDML_PLOT2D: {
@@ -512,9 +501,10 @@ static int compare_output(const sedml_output *a, const sedml_output *b) {
 }
 
 static int compare_sedml(const sedml_sedml *a, const sedml_sedml *b) {
-  COMPARE_ELEMENT_HEADS(a, b);
-  DECIDE(compare_int(a->level, b->level));
-  DECIDE(compare_int(a->version, b->version));
+  static const sedio_field root_fields[] = {SEDIO_FIELD(INTEGER, sedml_sedml, level),
+                                            SEDIO_FIELD(INTEGER, sedml_sedml, version)};
+  static const sedio_fields root = SEDIO_FIELDS(root_fields);
+  COMPARE_ELEMENTS(a, b, root);
   DECIDE(sedio_compare_text(a->xmlns, b->xmlns));
   COMPARE_LIST(a->num_models, a->models, b->num_models, b->models, compare_model);
   COMPARE_LIST(a->num_simulations, a->simulations, b->num_simulations, b->simulations,

@@ -28,6 +28,45 @@ typedef struct sedio_change_xml {
  * same text object (two absent texts included) equal to itself. */
 SEDIO_HIDDEN int sedio_compare_text(const char *a, const char *b);
 
+/* One attribute of an element that is a field of its structure: its name, its kind and
+ * where the field lies. */
+typedef enum sedio_field_kind { SEDIO_TEXT, SEDIO_INTEGER, SEDIO_DOUBLE, SEDIO_BOOLEAN } sedio_field_kind;
+typedef struct sedio_field {
+  const char *name;
+  sedio_field_kind kind;
+  size_t offset;
+} sedio_field;
+typedef struct sedio_fields {
+  const sedio_field *rows;
+  size_t num;
+} sedio_fields;
+
+#define SEDIO_FIELD(kind, type, field) {#field, SEDIO_##kind, offsetof(type, field)}
+#define SEDIO_FIELDS(table) {table, sizeof table / sizeof table[0]}
+
+/* The own attributes of each element after its common head, in the order in which they are
+ * written and compared; their texts are what the element owns besides its head, lists,
+ * algorithm and math. */
+#define SEDIO_FIELD_LIST(name) SEDIO_HIDDEN extern const sedio_fields name
+SEDIO_FIELD_LIST(sedio_model_fields);
+SEDIO_FIELD_LIST(sedio_change_fields);
+SEDIO_FIELD_LIST(sedio_changeattribute_fields);
+SEDIO_FIELD_LIST(sedio_algorithm_fields);
+SEDIO_FIELD_LIST(sedio_simulation_fields);
+SEDIO_FIELD_LIST(sedio_task_fields);
+SEDIO_FIELD_LIST(sedio_datagenerator_fields);
+SEDIO_FIELD_LIST(sedio_variable_fields);
+SEDIO_FIELD_LIST(sedio_parameter_fields);
+SEDIO_FIELD_LIST(sedio_output_fields);
+SEDIO_FIELD_LIST(sedio_curve_fields);
+SEDIO_FIELD_LIST(sedio_surface_fields);
+SEDIO_FIELD_LIST(sedio_dataset_fields);
+
+/* The field of a row in element. */
+static inline void *sedio_field_of(const void *element, const sedio_field *row) {
+  return (char *)element + row->offset;
+}
+
 /* A calloc'd copy of text; absent for absent text or when memory is short. */
 SEDIO_HIDDEN char *sedio_strdup(const char *text);
 

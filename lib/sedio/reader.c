@@ -303,24 +303,15 @@ static int read_double(const char *text, double *value) {
 
 /* ---- attributes ---------------------------------------------------------------------- */
 
-typedef enum attribute_kind { kText, kInteger, kDouble, kBoolean } attribute_kind;
-
-/* One attribute an element knows: its name, its kind and where its field lies. */
-typedef struct attribute_row {
-  const char *name;
-  attribute_kind kind;
-  size_t offset;
-} attribute_row;
-
-#define TEXT(type, field) {#field, kText, offsetof(type, field)}
-#define INTEGER(type, field) {#field, kInteger, offsetof(type, field)}
-#define DOUBLE(type, field) {#field, kDouble, offsetof(type, field)}
-#define BOOLEAN(type, field) {#field, kBoolean, offsetof(type, field)}
+#define TEXT(type, field) SEDIO_FIELD(TEXT, type, field)
+#define INTEGER(type, field) SEDIO_FIELD(INTEGER, type, field)
+#define DOUBLE(type, field) SEDIO_FIELD(DOUBLE, type, field)
+#define BOOLEAN(type, field) SEDIO_FIELD(BOOLEAN, type, field)
 
 /* Each table in byte-wise order of the names, for binary search. */
-static const attribute_row sedml_attributes[] = {
+static const sedio_field sedml_attributes[] = {
     INTEGER(sedml_sedml, level), TEXT(sedml_sedml, metaid), INTEGER(sedml_sedml, version)};
-static const attribute_row uniformtimecourse_attributes[] = {
+static const sedio_field uniformtimecourse_attributes[] = {
     TEXT(sedml_uniformtimecourse, id),
     DOUBLE(sedml_uniformtimecourse, initialTime),
     TEXT(sedml_uniformtimecourse, metaid),
@@ -328,62 +319,62 @@ static const attribute_row uniformtimecourse_attributes[] = {
     INTEGER(sedml_uniformtimecourse, numberOfPoints),
     DOUBLE(sedml_uniformtimecourse, outputEndTime),
     DOUBLE(sedml_uniformtimecourse, outputStartTime)};
-static const attribute_row algorithm_attributes[] = {TEXT(sedml_algorithm, kisaoID),
+static const sedio_field algorithm_attributes[] = {TEXT(sedml_algorithm, kisaoID),
                                                      TEXT(sedml_algorithm, metaid)};
-static const attribute_row model_attributes[] = {
+static const sedio_field model_attributes[] = {
     TEXT(sedml_model, id), TEXT(sedml_model, language), TEXT(sedml_model, metaid),
     TEXT(sedml_model, name), TEXT(sedml_model, source)};
-static const attribute_row changeattribute_attributes[] = {
+static const sedio_field changeattribute_attributes[] = {
     TEXT(sedml_changeattribute, metaid), TEXT(sedml_changeattribute, newValue),
     TEXT(sedml_changeattribute, target)};
-static const attribute_row computechange_attributes[] = {TEXT(sedml_computechange, metaid),
+static const sedio_field computechange_attributes[] = {TEXT(sedml_computechange, metaid),
                                                          TEXT(sedml_computechange, target)};
-static const attribute_row task_attributes[] = {
+static const sedio_field task_attributes[] = {
     TEXT(sedml_task, id), TEXT(sedml_task, metaid), TEXT(sedml_task, modelReference),
     TEXT(sedml_task, name), TEXT(sedml_task, simulationReference)};
-static const attribute_row datagenerator_attributes[] = {TEXT(sedml_datagenerator, id),
+static const sedio_field datagenerator_attributes[] = {TEXT(sedml_datagenerator, id),
                                                          TEXT(sedml_datagenerator, metaid),
                                                          TEXT(sedml_datagenerator, name)};
-static const attribute_row variable_attributes[] = {
+static const sedio_field variable_attributes[] = {
     TEXT(sedml_variable, id),     TEXT(sedml_variable, metaid),
     TEXT(sedml_variable, modelReference), TEXT(sedml_variable, name),
     TEXT(sedml_variable, symbol), TEXT(sedml_variable, target),
     TEXT(sedml_variable, taskReference)};
-static const attribute_row parameter_attributes[] = {
+static const sedio_field parameter_attributes[] = {
     TEXT(sedml_parameter, id), TEXT(sedml_parameter, metaid), TEXT(sedml_parameter, name),
     DOUBLE(sedml_parameter, value)};
-static const attribute_row plot2d_attributes[] = {
+static const sedio_field plot2d_attributes[] = {
     TEXT(sedml_plot2d, id), TEXT(sedml_plot2d, metaid), TEXT(sedml_plot2d, name)};
-static const attribute_row curve_attributes[] = {
+static const sedio_field curve_attributes[] = {
     TEXT(sedml_curve, id),     BOOLEAN(sedml_curve, logX),
     BOOLEAN(sedml_curve, logY), TEXT(sedml_curve, metaid),
     TEXT(sedml_curve, name),   TEXT(sedml_curve, xDataReference),
     TEXT(sedml_curve, yDataReference)};
-static const attribute_row surface_attributes[] = {
+static const sedio_field surface_attributes[] = {
     TEXT(sedml_surface, id),     BOOLEAN(sedml_surface, logX),
     BOOLEAN(sedml_surface, logY), BOOLEAN(sedml_surface, logZ),
     TEXT(sedml_surface, metaid), TEXT(sedml_surface, name),
     TEXT(sedml_surface, xDataReference), TEXT(sedml_surface, yDataReference),
     TEXT(sedml_surface, zDataReference)};
-static const attribute_row dataset_attributes[] = {
+static const sedio_field dataset_attributes[] = {
     TEXT(sedml_dataset, dataReference), TEXT(sedml_dataset, id), TEXT(sedml_dataset, label),
     TEXT(sedml_dataset, metaid), TEXT(sedml_dataset, name)};
 
 #define ROWS(table) table, sizeof table / sizeof table[0]
 
 static int attribute_by_name(const void *key, const void *row) {
-  return strcmp((const char *)key, ((const attribute_row *)row)->name);
+  return strcmp((const char *)key, ((const sedio_field *)row)->name);
 }
 
 /* Stores each gathered attribute the table knows (by local name, whatever its namespace)
  * in its field, a later one replacing an earlier; moves every other one, with its
  * ownership, to the element's foreign attributes. */
-static int set_attributes(void *element, const attribute_row *rows, size_t num_rows,
+static int set_attributes(void *element, const sedio_field *rows, size_t num_rows,
                           int num_attributes, sedml_xml_attribute **attributes) {
   sedml_sedbase *head = element;
   for (int i = 0; i < num_attributes; ++i) {
     sedml_xml_attribute *attribute = attributes[i];
-    const attribute_row *row =
+    const sedio_field *row =
         bsearch(attribute->local_name, rows, num_rows, sizeof *rows, attribute_by_name);
     if (row == NULL) {
       int result;
@@ -392,20 +383,20 @@ static int set_attributes(void *element, const attribute_row *rows, size_t num_r
       attributes[i] = NULL;
       continue;
     }
-    void *field = (char *)element + row->offset;
+    void *field = sedio_field_of(element, row);
     switch (row->kind) {
-      case kText:
+      case SEDIO_TEXT:
         free(*(char **)field);
         *(char **)field = attribute->value;
         attribute->value = NULL;
         break;
-      case kInteger:
+      case SEDIO_INTEGER:
         *(int *)field = read_integer(attribute->value);
         break;
-      case kDouble:
+      case SEDIO_DOUBLE:
         if (read_double(attribute->value, (double *)field) < 0) return -1;
         break;
-      case kBoolean:
+      case SEDIO_BOOLEAN:
         if (strcmp(attribute->value, "true") == 0) *(int *)field = 1;
         if (strcmp(attribute->value, "false") == 0) *(int *)field = 0;
         break;
@@ -552,7 +543,7 @@ static int read_model(sedml_reader *reader, int num, sedml_xml_attribute **attri
 
 /* A change of the open model: made at size bytes with its type tag and attributes. */
 static int read_change(sedml_reader *reader, size_t size, sedml_change_type type,
-                       const attribute_row *rows, size_t num_rows, int num,
+                       const sedio_field *rows, size_t num_rows, int num,
                        sedml_xml_attribute **attributes) {
   sedml_change *change = calloc(1, size);
   if (change == NULL) return -1;
@@ -742,55 +733,23 @@ static int read_dataset(sedml_reader *reader, int num, sedml_xml_attribute **att
   return made(reader, dataset);
 }
 
-static int end_simulation(sedml_reader *reader) {
-  reader->simulation = NULL;
-  return 0;
-}
+/* An end handler that empties its element's slot. */
+#define END_HANDLER(name, slot)            \
+  static int name(sedml_reader *reader) {  \
+    reader->slot = NULL;                   \
+    return 0;                              \
+  }
 
-static int end_model(sedml_reader *reader) {
-  reader->model = NULL;
-  return 0;
-}
-
-static int end_change(sedml_reader *reader) {
-  reader->change = NULL;
-  return 0;
-}
-
-static int end_task(sedml_reader *reader) {
-  reader->task = NULL;
-  return 0;
-}
-
-static int end_variable(sedml_reader *reader) {
-  reader->variable = NULL;
-  return 0;
-}
-
-static int end_parameter(sedml_reader *reader) {
-  reader->parameter = NULL;
-  return 0;
-}
-
-static int end_output(sedml_reader *reader) {
-  reader->output = NULL;
-  return 0;
-}
-
-static int end_curve(sedml_reader *reader) {
-  reader->curve = NULL;
-  return 0;
-}
-
-static int end_surface(sedml_reader *reader) {
-  reader->surface = NULL;
-  return 0;
-}
-
-static int end_dataset(sedml_reader *reader) {
-  reader->dataset = NULL;
-  return 0;
-}
+END_HANDLER(end_simulation, simulation)
+END_HANDLER(end_model, model)
+END_HANDLER(end_change, change)
+END_HANDLER(end_task, task)
+END_HANDLER(end_variable, variable)
+END_HANDLER(end_parameter, parameter)
+END_HANDLER(end_output, output)
+END_HANDLER(end_curve, curve)
+END_HANDLER(end_surface, surface)
+END_HANDLER(end_dataset, dataset)
 
 /* The one closed tree on the MathML stack becomes the math of the element ending. */
 static int hand_over_math(sedml_reader *reader, sedml_mathml_element **math) {

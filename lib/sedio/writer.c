@@ -142,57 +142,78 @@ static int write_math(output *out, const sedml_mathml_element *math) {
 
 /* ---- elements ------------------------------------------------------------------------ */
 
-/* Starts an element: its name, metaid, foreign attributes. */
-static int start_element(output *out, const char *name, const void *element) {
+/* Writes the attributes of the fields: texts only when present and not empty, numbers and
+ * booleans always. */
+static int write_fields(output *out, const void *element, sedio_fields fields) {
+  for (size_t i = 0; i < fields.num; ++i) {
+    const sedio_field *row = &fields.rows[i];
+    const void *field = sedio_field_of(element, row);
+    switch (row->kind) {
+      case SEDIO_TEXT:
+        TRY(text_attribute(out, row->name, *(char *const *)field));
+        break;
+      case SEDIO_INTEGER:
+        TRY(int_attribute(out, row->name, *(const int *)field));
+        break;
+      case SEDIO_DOUBLE:
+        TRY(double_attribute(out, row->name, *(const double *)field));
+        break;
+      case SEDIO_BOOLEAN:
+        TRY(boolean_attribute(out, row->name, *(const int *)field));
+        break;
+    }
+  }
+  return 0;
+}
+
+/* Starts an element and writes its metaid, foreign attributes, the attributes of its
+ * fields and, from extra, more of them; then its notes. */
+static int start_element(output *out, const char *name, const void *element,
+                         sedio_fields fields, sedio_fields extra) {
   SEDIO_CHECK(element != NULL, "absent list entry");
   const sedml_sedbase *head = element;
   TRY(xmlTextWriterStartElement(out->xml, X(name)));
   TRY(text_attribute(out, "metaid", head->metaid));
   for (int i = 0; i < head->num_xml_attributes; ++i)
     TRY(foreign_attribute(out, head->xml_attributes[i]));
-  return 0;
+  TRY(write_fields(out, element, fields));
+  TRY(write_fields(out, element, extra));
+  return write_notes(out, head->notes);
+}
+
+static const sedio_fields kNoFields = {NULL, 0};
+
+/* An element without children. */
+static int write_leaf(output *out, const char *name, const void *element, sedio_fields fields) {
+  TRY(start_element(out, name, element, fields, kNoFields));
+  return xmlTextWriterEndElement(out->xml);
 }
 
 /* Writes a list inside its container, only when it is not empty. */
-#define WRITE_LIST(out, container, num, arr, write)                           \
-  do {                                                                        \
-    if ((num) > 0) {                                                          \
-      TRY(xmlTextWriterStartElement((out)->xml, X(container)));               \
-      for (int i_ = 0; i_ < (num); ++i_) TRY(write((out), (arr)[i_]));        \
-      TRY(xmlTextWriterEndElement((out)->xml));                               \
-    }                                                                         \
+#define WRITE_LIST(out, container, num, arr, write)                    \
+  do {                                                                 \
+    if ((num) > 0) {                                                   \
+      TRY(xmlTextWriterStartElement((out)->xml, X(container)));        \
+      for (int i_ = 0; i_ < (num); ++i_) TRY(write((out), (arr)[i_])); \
+      TRY(xmlTextWriterEndElement((out)->xml));                        \
+    }                                                                  \
   } while (0)
 
 static int write_variable(output *out, const sedml_variable *variable) {
-  TRY(start_element(out, "variable", variable));
-  TRY(text_attribute(out, "id", variable->id));
-  TRY(text_attribute(out, "name", variable->name));
-  TRY(text_attribute(out, "target", variable->target));
-  TRY(text_attribute(out, "symbol", variable->symbol));
-  TRY(text_attribute(out, "taskReference", variable->taskReference));
-  TRY(text_attribute(out, "modelReference", variable->modelReference));
-  TRY(write_notes(out, variable->notes));
-  return xmlTextWriterEndElement(out->xml);
+  return write_leaf(out, "variable", variable, sedio_variable_fields);
 }
 
 static int write_parameter(output *out, const sedml_parameter *parameter) {
-  TRY(start_element(out, "parameter", parameter));
-  TRY(text_attribute(out, "id", parameter->id));
-  TRY(text_attribute(out, "name", parameter->name));
-  TRY(double_attribute(out, "value", parameter->value));
-  TRY(write_notes(out, parameter->notes));
-  return xmlTextWriterEndElement(out->xml);
+  return write_leaf(out, "parameter", parameter, sedio_parameter_fields);
 }
 
 static int write_change(output *out, const sedml_change *change) {
   SEDIO_CHECK(change != NULL, "absent list entry");
   SEDIO_CHECK((unsigned)change->change_type <= SEDML_REMOVE_XML,
               "change type outside its enumeration");
-  TRY(start_element(out, change_elements[change->change_type], change));
-  TRY(text_attribute(out, "target", change->target));
-  if (change->change_type == SEDML_CHANGE_ATTRIBUTE)
-    TRY(text_attribute(out, "newValue", ((const sedml_changeattribute *)change)->newValue));
-  TRY(write_notes(out, change->notes));
+  TRY(start_element(out, change_elements[change->change_type], change, sedio_change_fields,
+                    change->change_type == SEDML_CHANGE_ATTRIBUTE ? sedio_changeattribute_fields
+                                                                  : kNoFields));
   if (change->change_type == SEDML_COMPUTE_CHANGE) {
     const sedml_computechange *compute = (const sedml_computechange *)change;
     WRITE_LIST(out, "listOfVariables", compute->num_variables, compute->variables,
@@ -205,57 +226,37 @@ static int write_change(output *out, const sedml_change *change) {
 }
 
 static int write_model(output *out, const sedml_model *model) {
-  TRY(start_element(out, "model", model));
-  TRY(text_attribute(out, "id", model->id));
-  TRY(text_attribute(out, "name", model->name));
-  TRY(text_attribute(out, "language", model->language));
-  TRY(text_attribute(out, "source", model->source));
-  TRY(write_notes(out, model->notes));
+  TRY(start_element(out, "model", model, sedio_model_fields, kNoFields));
   WRITE_LIST(out, "listOfChanges", model->num_changes, model->changes, write_change);
   return xmlTextWriterEndElement(out->xml);
 }
 
-static int write_algorithm(output *out, const sedml_algorithm *algorithm) {
-  TRY(start_element(out, "algorithm", algorithm));
-  TRY(text_attribute(out, "kisaoID", algorithm->kisaoID));
-  TRY(write_notes(out, algorithm->notes));
-  return xmlTextWriterEndElement(out->xml);
-}
+static const sedio_field time_course_fields[] = {
+    SEDIO_FIELD(DOUBLE, sedml_uniformtimecourse, initialTime),
+    SEDIO_FIELD(DOUBLE, sedml_uniformtimecourse, outputStartTime),
+    SEDIO_FIELD(DOUBLE, sedml_uniformtimecourse, outputEndTime),
+    SEDIO_FIELD(INTEGER, sedml_uniformtimecourse, numberOfPoints)};
 
 /* A simulation without an algorithm, which the reader lets through, cannot be written. */
 static int write_simulation(output *out, const sedml_simulation *simulation) {
+  static const sedio_fields time_course = SEDIO_FIELDS(time_course_fields);
   SEDIO_CHECK(simulation != NULL, "absent list entry");
   SEDIO_CHECK(simulation->simulation_type == SEDML_UNIFORM_TIME_COURSE,
               "simulation type outside its enumeration");
   if (simulation->algorithm == NULL) return -1;
-  const sedml_uniformtimecourse *course = (const sedml_uniformtimecourse *)simulation;
-  TRY(start_element(out, simulation_elements[simulation->simulation_type], simulation));
-  TRY(text_attribute(out, "id", course->id));
-  TRY(text_attribute(out, "name", course->name));
-  TRY(double_attribute(out, "initialTime", course->initialTime));
-  TRY(double_attribute(out, "outputStartTime", course->outputStartTime));
-  TRY(double_attribute(out, "outputEndTime", course->outputEndTime));
-  TRY(int_attribute(out, "numberOfPoints", course->numberOfPoints));
-  TRY(write_notes(out, course->notes));
-  TRY(write_algorithm(out, course->algorithm));
+  TRY(start_element(out, simulation_elements[simulation->simulation_type], simulation,
+                    sedio_simulation_fields, time_course));
+  TRY(write_leaf(out, "algorithm", simulation->algorithm, sedio_algorithm_fields));
   return xmlTextWriterEndElement(out->xml);
 }
 
 static int write_task(output *out, const sedml_task *task) {
-  TRY(start_element(out, "task", task));
-  TRY(text_attribute(out, "id", task->id));
-  TRY(text_attribute(out, "name", task->name));
-  TRY(text_attribute(out, "modelReference", task->modelReference));
-  TRY(text_attribute(out, "simulationReference", task->simulationReference));
-  TRY(write_notes(out, task->notes));
-  return xmlTextWriterEndElement(out->xml);
+  return write_leaf(out, "task", task, sedio_task_fields);
 }
 
 static int write_datagenerator(output *out, const sedml_datagenerator *datagenerator) {
-  TRY(start_element(out, "dataGenerator", datagenerator));
-  TRY(text_attribute(out, "id", datagenerator->id));
-  TRY(text_attribute(out, "name", datagenerator->name));
-  TRY(write_notes(out, datagenerator->notes));
+  TRY(start_element(out, "dataGenerator", datagenerator, sedio_datagenerator_fields,
+                    kNoFields));
   WRITE_LIST(out, "listOfVariables", datagenerator->num_variables, datagenerator->variables,
              write_variable);
   WRITE_LIST(out, "listOfParameters", datagenerator->num_parameters,
@@ -265,49 +266,23 @@ static int write_datagenerator(output *out, const sedml_datagenerator *datagener
 }
 
 static int write_curve(output *out, const sedml_curve *curve) {
-  TRY(start_element(out, "curve", curve));
-  TRY(text_attribute(out, "id", curve->id));
-  TRY(text_attribute(out, "name", curve->name));
-  TRY(boolean_attribute(out, "logX", curve->logX));
-  TRY(text_attribute(out, "xDataReference", curve->xDataReference));
-  TRY(boolean_attribute(out, "logY", curve->logY));
-  TRY(text_attribute(out, "yDataReference", curve->yDataReference));
-  TRY(write_notes(out, curve->notes));
-  return xmlTextWriterEndElement(out->xml);
+  return write_leaf(out, "curve", curve, sedio_curve_fields);
 }
 
 static int write_surface(output *out, const sedml_surface *surface) {
-  TRY(start_element(out, "surface", surface));
-  TRY(text_attribute(out, "id", surface->id));
-  TRY(text_attribute(out, "name", surface->name));
-  TRY(boolean_attribute(out, "logX", surface->logX));
-  TRY(text_attribute(out, "xDataReference", surface->xDataReference));
-  TRY(boolean_attribute(out, "logY", surface->logY));
-  TRY(text_attribute(out, "yDataReference", surface->yDataReference));
-  TRY(boolean_attribute(out, "logZ", surface->logZ));
-  TRY(text_attribute(out, "zDataReference", surface->zDataReference));
-  TRY(write_notes(out, surface->notes));
-  return xmlTextWriterEndElement(out->xml);
+  return write_leaf(out, "surface", surface, sedio_surface_fields);
 }
 
 static int write_dataset(output *out, const sedml_dataset *dataset) {
-  TRY(start_element(out, "dataSet", dataset));
-  TRY(text_attribute(out, "id", dataset->id));
-  TRY(text_attribute(out, "name", dataset->name));
-  TRY(text_attribute(out, "label", dataset->label));
-  TRY(text_attribute(out, "dataReference", dataset->dataReference));
-  TRY(write_notes(out, dataset->notes));
-  return xmlTextWriterEndElement(out->xml);
+  return write_leaf(out, "dataSet", dataset, sedio_dataset_fields);
 }
 
 static int write_output(output *out, const sedml_output *element) {
   SEDIO_CHECK(element != NULL, "absent list entry");
   SEDIO_CHECK((unsigned)element->output_type <= SEDML_REPORT,
               "output type outside its enumeration");
-  TRY(start_element(out, output_elements[element->output_type], element));
-  TRY(text_attribute(out, "id", element->id));
-  TRY(text_attribute(out, "name", element->name));
-  TRY(write_notes(out, element->notes));
+  TRY(start_element(out, output_elements[element->output_type], element, sedio_output_fields,
+                    kNoFields));
   switch (element->output_type) {
     case SEDML_PLOT2D: {
       const sedml_plot2d *plot = (const sedml_plot2d *)element;

@@ -30,7 +30,12 @@ SEDIO_HIDDEN int sedio_compare_text(const char *a, const char *b);
 
 /* One attribute of an element that is a field of its structure: its name, its kind and
  * where the field lies. */
-typedef enum sedio_field_kind { SEDIO_TEXT, SEDIO_INTEGER, SEDIO_DOUBLE, SEDIO_BOOLEAN } sedio_field_kind;
+typedef enum sedio_field_kind {
+  SEDIO_TEXT,
+  SEDIO_INTEGER,
+  SEDIO_DOUBLE,
+  SEDIO_BOOLEAN
+} sedio_field_kind;
 typedef struct sedio_field {
   const char *name;
   sedio_field_kind kind;

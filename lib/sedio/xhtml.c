@@ -96,7 +96,8 @@ static int compare_element(const sedml_xhtml_element *a, const sedml_xhtml_eleme
   int r = sedio_compare_text(a->name, b->name);
   if (r != 0) return r;
   if (a->type == SEDML_XHTML_TEXT)
-    return sedio_compare_text(((const sedml_xhtml_text *)a)->text, ((const sedml_xhtml_text *)b)->text);
+    return sedio_compare_text(((const sedml_xhtml_text *)a)->text,
+                              ((const sedml_xhtml_text *)b)->text);
   if (!is_node(a)) return 0;
   const sedml_xhtml_node *na = (const sedml_xhtml_node *)a;
   const sedml_xhtml_node *nb = (const sedml_xhtml_node *)b;

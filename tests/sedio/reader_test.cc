@@ -155,8 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FailCase>& info) { return std::string(info.param.name); });
 
 TEST(Reader, EmptyRootGivesLevelVersionAndEmptyLists) {
-  for (const std::string& text :
-       {std::string("<sedML xmlns=\"http://sed-ml.org/\" level=\"1\" version=\"1\"/>"), Sedml("")}) {
+  const std::string empty_tag = "<sedML xmlns=\"http://sed-ml.org/\" level=\"1\" version=\"1\"/>";
+  for (const std::string& text : {empty_tag, Sedml("")}) {
     Loaded read = ReadText(kHead + text);
     ASSERT_EQ(read.result, 0);
     ASSERT_NE(read.sedml(), nullptr);

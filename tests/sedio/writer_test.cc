@@ -94,7 +94,8 @@ TEST(Writer, ElementsAttributesAndNumbersInTheirFixedOrderAndFormats) {
                    "<listOfDataGenerators><dataGenerator id=\"d\" name=\"D\"><listOfVariables>"
                    "<variable id=\"v\" taskReference=\"t\"/></listOfVariables>" +
            kMath + "<apply><plus/><csymbol definitionURL=\"http://sed-ml.org/#time\" "
-                   "encoding=\"text\">time</csymbol><csymbol definitionURL=\"http://sed-ml.org/#t\" "
+                   "encoding=\"text\">time</csymbol><csymbol "
+                   "definitionURL=\"http://sed-ml.org/#t\" "
                    "encoding=\"text\">t0</csymbol><ci> v </ci></apply></math></dataGenerator>"
                    "</listOfDataGenerators><listOfOutputs><plot2D id=\"o\"><listOfCurves>"
                    "<curve id=\"c\" logX=\"false\" xDataReference=\"x\" logY=\"true\" "
@@ -104,7 +105,8 @@ TEST(Writer, ElementsAttributesAndNumbersInTheirFixedOrderAndFormats) {
 TEST(Writer, RootNotesComeBeforeTheContainers) {
   ExpectRewrite(Sedml("<listOfModels/><notes><p xmlns=\"http://www.w3.org/1999/xhtml\">r</p>"
                       "</notes>"),
-                File("<notes><p xmlns=\"http://www.w3.org/1999/xhtml\">r</p></notes>" + kEmptyLists));
+                File("<notes><p xmlns=\"http://www.w3.org/1999/xhtml\">r</p></notes>" +
+                     kEmptyLists));
   // Empty notes are written as an empty-element tag, which reads back as empty notes.
   ExpectRewrite(Sedml("<notes></notes>"), File("<notes/>" + kEmptyLists));
 }

@@ -36,7 +36,9 @@ TEST(Tac, Expressions) {
   const Case cases[] = {
       {"sum", "(plus %x 1)", "  load $1 %x\n  loadi $2 1\n  $0 = (plus $1 $2)\n", 3},
       {"number", "2.5", "  loadi $0 2.5\n", 1},
-      {"six digits", "0.1234567", "  loadi $0 0.123457\n", 1},
+      {"every digit", "0.123456789", "  loadi $0 0.123456789\n", 1},
+      {"pi to eight places", "3.14159265", "  loadi $0 3.14159265\n", 1},
+      {"beyond 32 bits", "12345678901.0", "  loadi $0 1.2345678901e+10\n", 1},
       {"out of range", "-1e999", "  loadi $0 -1e+999\n", 1},
       {"integer sign", "+05", "  loadi $0 5\n", 1},
       {"name", "%_x", "  load $0 %_x\n", 1},

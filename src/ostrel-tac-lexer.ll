@@ -51,6 +51,8 @@ REAL    [+-]?([0-9]*\.[0-9]+{EXP}?|[0-9]+{EXP})
 "piecewise"           return PIECEWISE;
 "plus"                return PLUS;
 "times"               return TIMES;
+"true"                return TRUE;
+"false"               return FALSE;
 "xor"                 return XOR;
 "$uniform_variate"    return UNIFORM_VARIATE;
 {UUID}                { yylval.s = strdup(yytext); return UUID36; }

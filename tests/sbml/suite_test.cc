@@ -217,24 +217,6 @@ const std::map<std::string, std::string> kRefused = {
     {"01813", "not yet support NaN: the value of s"},
 };
 
-// Cases that the compiler filters do not read yet, with what they need; they pass ostrel-sbml
-// and ostrel-sbmlenc, and the filters may still refuse them.
-const std::map<std::string, std::string> kAwaitingCompiler = {
-    {"00190", "true and false as a whole formula"},
-    {"01199", "a piecewise as a condition"},
-    {"01201", "a piecewise as a condition"},
-    {"01204", "a piecewise as a condition"},
-    {"01210", "a relation of three operands"},
-    {"01216", "a relation of three operands"},
-    {"01279", "a Boolean expression as a value"},
-    {"01288", "false inside a condition"},
-    {"01291", "true inside a condition"},
-    {"01486", "true and false as values"},
-    {"01490", "true and false as values"},
-    {"01564", "a sum without operands"},
-    {"01783", "a relation of three operands"},
-};
-
 // The model files of the levels the tool chain reads, in name order. Under the sanitizers
 // each program run costs many times more; one file per case (the newest level) still takes
 // every case through the whole road.
@@ -308,7 +290,6 @@ TEST_P(SbmlRoad, EveryModelReachesBytecodeOrIsRefusedByOstrelSbml) {
     Result e = box.Run("ostrel-sbmlenc",
                        {"sbml.txt", "name.txt", "value.txt", "function.txt", "ode.txt"});
     ASSERT_EQ(e.status, 0) << e.err;
-    if (kAwaitingCompiler.count(number) > 0) continue;
     // The initial values, as the load rules compile them.
     EXPECT_TRUE(RunFilters(box, {{"ostrel-assign", {"value.txt", "function.txt"}, "output.txt"},
                                  {"ostrel-sort", {"output.txt"}, "output-sort.txt"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "database.h"
 #include "support/program.h"
@@ -28,6 +29,33 @@ std::string Document(const std::string& model, const std::string& packages = "")
 
 std::string Math(const std::string& body) {
   return "<math xmlns='http://www.w3.org/1998/Math/MathML'>" + body + "</math>";
+}
+
+// Runs ostrel-sbml on the Level 3 Version 1 document of a model body (Document).
+Result RunOnModel(const std::string& model, const std::string& packages = "") {
+  Sandbox box;
+  box.Write("m.xml", Document(model, packages));
+  return RunOn(box, box.Path("m.xml"));
+}
+
+// The body of a Level 3 Version 1 model, and the line ostrel-sbml refuses it with (empty
+// when it is accepted).
+struct ModelCase {
+  std::string model;
+  std::string message;
+};
+
+// Runs ostrel-sbml on the document of each case: a refused model prints its one line and
+// nothing on standard output, an accepted one no message.
+void ExpectOutcomes(const std::vector<ModelCase>& cases) {
+  for (const ModelCase& c : cases) {
+    Result r = RunOnModel(c.model);
+    EXPECT_EQ(r.status, c.message.empty() ? 0 : 1) << c.message;
+    EXPECT_EQ(r.err, c.message.empty() ? "" : c.message + "\n");
+    if (!c.message.empty()) {
+      EXPECT_EQ(r.out, "") << c.message;
+    }
+  }
 }
 
 const char kParameters[] =
@@ -97,12 +125,8 @@ TEST(Sbml, AmountsInAVaryingCompartmentGetNamesOfTheirOwn) {
 }
 
 TEST(Sbml, RefusesWhatTheTextCannotExpress) {
-  struct Case {
-    std::string model;
-    std::string message;
-  };
   const std::string rule_p = "<listOfRules><assignmentRule variable='p'>";
-  const Case cases[] = {
+  const std::vector<ModelCase> cases = {
       {std::string(kParameters) +
            "<listOfEvents><event useValuesFromTriggerTime='true'><trigger initialValue='true' "
            "persistent='true'>" + Math("<true/>") + "</trigger><listOfEventAssignments>"
@@ -165,14 +189,7 @@ TEST(Sbml, RefusesWhatTheTextCannotExpress) {
            "</initialAssignment></listOfInitialAssignments>",
        "not yet support NaN: the value of q"},
   };
-  for (const Case& c : cases) {
-    Sandbox box;
-    box.Write("m.xml", Document(c.model));
-    Result r = RunOn(box, box.Path("m.xml"));
-    EXPECT_EQ(r.status, 1) << c.message;
-    EXPECT_EQ(r.err, c.message + "\n");
-    EXPECT_EQ(r.out, "") << c.message;
-  }
+  ExpectOutcomes(cases);
 }
 
 TEST(Sbml, ACallLeftUnexpandedFailsAfterTheLinesBeforeIt) {
@@ -212,14 +229,10 @@ std::string Reaction(const std::string& reference_attributes, const std::string&
 }
 
 TEST(Sbml, RefusesModelsWithoutTheValuesTheTextNeeds) {
-  struct Case {
-    std::string model;
-    std::string message;
-  };
   const std::string law = Math("<apply><times/><ci>k</ci><ci>s</ci></apply>");
   const std::string k = "<listOfParameters><parameter id='k' value='1' constant='true'/>"
                         "</listOfParameters>";
-  const Case cases[] = {
+  const std::vector<ModelCase> cases = {
       {"<listOfCompartments><compartment id='c' spatialDimensions='3' constant='true'/>"
        "</listOfCompartments>",
        "the compartment c has no size"},
@@ -246,14 +259,7 @@ TEST(Sbml, RefusesModelsWithoutTheValuesTheTextNeeds) {
            "</initialAssignment></listOfInitialAssignments>",
        "the parameter p has no value"},
   };
-  for (const Case& c : cases) {
-    Sandbox box;
-    box.Write("m.xml", Document(c.model));
-    Result r = RunOn(box, box.Path("m.xml"));
-    EXPECT_EQ(r.status, 1) << c.message;
-    EXPECT_EQ(r.err, c.message + "\n");
-    EXPECT_EQ(r.out, "") << c.message;
-  }
+  ExpectOutcomes(cases);
 }
 
 TEST(Sbml, ValuesThatRulesAndInitialAssignmentsGiveAreNotMissing) {
@@ -270,9 +276,7 @@ TEST(Sbml, ValuesThatRulesAndInitialAssignmentsGiveAreNotMissing) {
       "</assignmentRule></listOfRules>" +
       Reaction("id='sr'", Math("<ci>q</ci>") + "<listOfLocalParameters><localParameter "
                                                "id='unused'/></listOfLocalParameters>");
-  Sandbox box;
-  box.Write("m.xml", Document(model));
-  Result r = RunOn(box, box.Path("m.xml"));
+  Result r = RunOnModel(model);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             "o sbml:s 2 (divide (minus (times %sbml:sr %sbml:r)) %sbml:c)\n"
@@ -302,9 +306,7 @@ TEST(Sbml, NumbersPrintExactlyAndInfinitiesAsTheFiltersWriteThem) {
       Math("<apply><plus/><cn>0.123456789</cn><infinity/><apply><minus/><infinity/></apply>"
            "<apply><factorial/><apply><plus/><cn>2</cn><cn>2</cn></apply></apply></apply>") +
       "</rateRule></listOfRules>";
-  Sandbox box;
-  box.Write("m.xml", Document(model));
-  Result r = RunOn(box, box.Path("m.xml"));
+  Result r = RunOnModel(model);
   EXPECT_EQ(r.status, 0) << r.err;
   // The factorial of a fixed operand is its value.
   EXPECT_EQ(r.out,
@@ -345,9 +347,7 @@ TEST(Sbml, RefusesModelsThatNeedAPackage) {
       {" xmlns:x='http://example.org/annotation'", ""},
   };
   for (const Case& c : cases) {
-    Sandbox box;
-    box.Write("m.xml", Document(kParameters, c.packages));
-    Result r = RunOn(box, box.Path("m.xml"));
+    Result r = RunOnModel(kParameters, c.packages);
     EXPECT_EQ(r.status, c.message.empty() ? 0 : 1) << c.packages;
     EXPECT_EQ(r.err, c.message.empty() ? "" : c.message + "\n") << c.packages;
     EXPECT_EQ(r.out, c.message.empty() ? "c sbml:p 1\nc sbml:q 2\n" : "") << c.packages;
@@ -378,28 +378,14 @@ TEST(Sbml, RefusesDocumentsNestedBeyondTheChainsBound) {
     for (int i = 0; i < levels; ++i) annotation += "</a>";
     return annotation + "</annotation>" + kParameters;
   };
-  struct Case {
-    std::string model;
-    std::string message;  // empty: accepted
-  } cases[] = {
+  const std::vector<ModelCase> cases = {
       {nested(1000), ""},
       {nested(1001), "MathML nested deeper than 1000 levels"},
       {nested(5300), "MathML nested deeper than 1000 levels"},
       {annotated(990), ""},
       {annotated(100000), "XML nested deeper than 1000 levels"},
   };
-  for (const Case& c : cases) {
-    Sandbox box;
-    box.Write("m.xml", Document(c.model));
-    Result r = RunOn(box, box.Path("m.xml"));
-    EXPECT_EQ(r.status, c.message.empty() ? 0 : 1) << c.message;
-    if (c.message.empty()) {
-      EXPECT_EQ(r.err, "");
-    } else {
-      EXPECT_EQ(r.err, c.message + "\n");
-      EXPECT_EQ(r.out, "");
-    }
-  }
+  ExpectOutcomes(cases);
 }
 
 TEST(Sbml, UnreadableModels) {

@@ -2,10 +2,13 @@
 #include "db/column.h"
 
 #include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <stdexcept>
 
 #include <boost/uuid/uuid_io.hpp>
+
+#include "uuid_text.h"
 
 namespace db {
 
@@ -66,8 +69,8 @@ bool ParseUuid(const char* text, int size, const boost::uuids::string_generator&
 }
 
 bool ModuleUuid(const char* module_id, boost::uuids::uuid* uuid) {
-  if (ParseUuid(module_id, uuid)) return true;
-  std::cerr << "invalid UUID: " << module_id << std::endl;
+  if (module_id && ParseUuidText(module_id, std::strlen(module_id), uuid)) return true;
+  std::cerr << "invalid UUID: " << (module_id ? module_id : "NULL") << std::endl;
   return false;
 }
 

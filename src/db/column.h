@@ -33,8 +33,9 @@ bool ColumnUuid(sqlite3_stmt* stmt, int col, const boost::uuids::string_generato
 // 36 lower-case characters.
 std::string UuidText(const boost::uuids::uuid& u);
 
-// Parses a module id as ParseUuid does; on text that is not a UUID prints "invalid UUID: "
-// and the text and returns false.
+// Parses a module id: UUID text in the one form of uuid_text.h (either case). On anything
+// else, a null id included, prints "invalid UUID: " and the text ("NULL" for a null one)
+// and returns false.
 bool ModuleUuid(const char* module_id, boost::uuids::uuid* uuid);
 
 // The base of a loader: one prepared SELECT whose rows EachRow hands one at a time to a row

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "bc/pack.h"
+#include "filter.pb.h"
 #include "lo.pb.h"
 #include "uuid_text.h"
 
@@ -98,6 +99,44 @@ std::string DescribeLayout(const std::string& bytes) {
       if (sector.has_label()) text += " label=" + sector.label();
       text += '\n';
     }
+  }
+  return text;
+}
+
+std::string FilterStream(int size, const std::vector<FilterColumn>& columns) {
+  std::ostringstream os;
+  filter::Header header;
+  header.set_size(size);
+  EXPECT_TRUE(PackToOstream(header, &os));
+  for (const FilterColumn& c : columns) {
+    filter::Column column;
+    column.set_position(c.position);
+    column.set_size(c.size);
+    column.set_uuid(c.uuid_as_text ? c.uuid : UuidBytes(c.uuid));
+    column.set_id(c.id);
+    column.set_name(c.name);
+    column.set_unit(c.unit);
+    if (c.label) column.set_label(*c.label);
+    if (c.track_name) column.set_track_name(*c.track_name);
+    EXPECT_TRUE(PackToOstream(column, &os));
+  }
+  return os.str();
+}
+
+std::string DescribeFilter(const std::string& bytes) {
+  std::istringstream is(bytes);
+  filter::Header header;
+  if (!UnpackFromIstream(header, &is)) return "error: could not read Header\n";
+  std::string text = "H " + std::to_string(header.size()) + "\n";
+  while (is.peek() != std::istringstream::traits_type::eof()) {
+    filter::Column column;
+    if (!UnpackFromIstream(column, &is)) return text + "error: could not read Column\n";
+    text += "C " + std::to_string(column.position()) + "+" + std::to_string(column.size()) +
+            " " + IdText(column.uuid()) + " " + std::to_string(column.id()) + " " +
+            column.name() + " unit=" + column.unit();
+    if (column.has_label()) text += " label=" + column.label();
+    if (column.has_track_name()) text += " track=" + column.track_name();
+    text += '\n';
   }
   return text;
 }

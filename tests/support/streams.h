@@ -1,5 +1,5 @@
-// Layout streams for tests, written from a compact description and read back as text, one
-// record a line, for exact comparison with what a program wrote.
+// Layout and filter streams for tests, written from a compact description and read back as
+// text, one record a line, for exact comparison with what a program wrote.
 #ifndef OSTREL_TESTS_SUPPORT_STREAMS_H_
 #define OSTREL_TESTS_SUPPORT_STREAMS_H_
 
@@ -45,6 +45,28 @@ std::string LayoutStream(const std::vector<LayoutTrack>& tracks);
 //   S <uuid>[ label=<label>]
 // ending with "error: could not read <record>" when the record due does not read.
 std::string DescribeLayout(const std::string& bytes);
+
+struct FilterColumn {
+  int position;
+  int size;
+  std::string uuid;  // UUID text: its 16 bytes are written, or the text when uuid_as_text
+  int id;
+  std::string name;
+  std::string unit = "";
+  std::optional<std::string> label = std::nullopt;
+  std::optional<std::string> track_name = std::nullopt;
+  bool uuid_as_text = false;
+};
+
+// The filter stream of a Header of the given size and the columns.
+std::string FilterStream(int size, const std::vector<FilterColumn>& columns);
+
+// A filter stream as text, one line a record:
+//   H <size>
+//   C <position>+<size> <uuid> <id> <name> unit=<unit>[ label=<label>][ track=<name>]
+// a uuid of 16 bytes as UUID text, any other quoted; ending with "error: could not read
+// <record>" when the record due does not read.
+std::string DescribeFilter(const std::string& bytes);
 
 }  // namespace testing_support
 

@@ -65,7 +65,7 @@ function(ostrel_add_test name)
   if(T_DETECT_LEAKS)
     set(leaks 1)
   endif()
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/sanitizer_options.cc)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/lib
                              ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_BINARY_DIR})
   target_link_libraries(${name} PRIVATE ${T_LIBS} ostrel_testsupport GTest::gtest GTest::gtest_main)
@@ -73,15 +73,15 @@ function(ostrel_add_test name)
   if(T_PROGRAMS)
     add_dependencies(${name} ${T_PROGRAMS})
   endif()
-  # The label goes first: the discovered tests' properties are one flat list of names and
-  # values, and the environment's list of two settings would otherwise swallow it.
+  # The discovered tests' properties are one flat list of names and values, so ENVIRONMENT
+  # carries one setting only; UBSAN_OPTIONS comes from tests/support/sanitizer_options.cc.
   set(label)
   if(T_LABEL)
     set(label LABELS ${T_LABEL})
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ${label}
-               ENVIRONMENT "ASAN_OPTIONS=detect_leaks=${leaks};UBSAN_OPTIONS=print_stacktrace=1")
+               ENVIRONMENT "ASAN_OPTIONS=detect_leaks=${leaks}")
 endfunction()
 
 # ostrel_add_subdirectories()

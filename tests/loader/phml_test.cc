@@ -302,4 +302,31 @@ TEST(PhmlLoad, LockedDatabaseFailsWithoutCommitting) {
   }
 }
 
+// A load that outgrows SQLite's page cache writes pages into the file before it fails at the
+// module's last element: the failure rolls them back, so the file holds its bytes from before,
+// no journal stays beside it, and a read-only open (as the next programs make) still works.
+TEST(PhmlLoad, FailedLargeLoadLeavesTheFileAsItWas) {
+  std::string pqs;
+  for (int i = 1; i <= 45000; ++i) {
+    std::string id = std::to_string(i);
+    pqs += "<physical-quantity physical-quantity-id='" + id +
+           "' type='static-parameter'><name>a-quantity-with-a-name-long-enough-to-fill-pages-" +
+           id + "</name></physical-quantity>";
+  }
+  testing_support::Sandbox box;
+  box.Write("model.phml", U(Document("<module-set><module module-id='@M' type='functional-unit'>"
+                                     "<property><name>m</name></property>" + pqs +
+                                     "<port port-id='1' direction='bad'/></module></module-set>")));
+  ASSERT_EQ(SaveModelFile(box.Path("modeldb").c_str(), "model.phml"), 1);
+  const std::string before = box.Read("modeldb");
+  testing_support::Result r = box.Run("ostrel-phml", {"modeldb"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "unknown direction of <port>: bad\n");
+  EXPECT_TRUE(box.Read("modeldb") == before) << "the file changed";
+  EXPECT_FALSE(box.Exists("modeldb-journal"));
+  testing_support::Result file = box.Run("ostrel-file", {"modeldb"});
+  EXPECT_EQ(file.err, "");
+  EXPECT_EQ(file.out, "isml\n");
+}
+
 }  // namespace

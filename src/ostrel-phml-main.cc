@@ -6,7 +6,6 @@
 #include <libxml/xmlreader.h>
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -19,7 +18,7 @@
 #include "loader/tree_writer.h"
 #include "modelpath.h"
 #include "options.h"
-#include "phml/xml_errors.h"
+#include "phml/input_reader.h"
 #include "branch.h"
 #include "reach.h"
 #include "span.h"
@@ -41,10 +40,8 @@ int main(int argc, char** argv) {
 
   LIBXML_TEST_VERSION
   xmlInitParser();
-  phml::ReportXmlErrorsOnOneLine(model_file.get());
-  xmlTextReaderPtr text_reader = xmlReaderForFile(model_file.get(), nullptr, 0);
+  xmlTextReaderPtr text_reader = phml::OpenDocumentReader(model_file.get());
   if (!text_reader) {
-    std::fprintf(stderr, "could not read the input\n");
     xmlCleanupParser();
     std::exit(1);
   }

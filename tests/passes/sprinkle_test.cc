@@ -99,10 +99,14 @@ TEST_F(SprinkleTest, TargetOutsideTheCopiesFails) {
   ExpectFailure("unknown template/instance: " + U(100) + "/" + U(10) + "\n");
 }
 
+// A NaN reads by the grammar, but SQLite would store it as NULL: it fails as a bad text.
 TEST_F(SprinkleTest, InvalidMathFailsBeforeTheJournalIsRead) {
   db_.Exec("INSERT INTO journals VALUES (7, 'x')");
-  Target(10, 1, 1, "(eq %x 1");
-  ExpectFailure("invalid math of targets: (eq %x 1\n");
+  for (const char* math : {"(eq %x 1", "(eq %x nan)", "(eq %x -NaN)"}) {
+    db_.Exec("DELETE FROM tpqs");
+    Target(10, 1, 1, math);
+    ExpectFailure(std::string("invalid math of targets: ") + math + "\n");
+  }
 }
 
 TEST_F(SprinkleTest, InconsistentJournalFailsWithoutTargets) {

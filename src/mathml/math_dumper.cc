@@ -108,9 +108,8 @@ int MathDumper::ReadGroup(const char* name) {
   return status;
 }
 
-// Writes prefix and the element's text: all text and CDATA inside it, in document order.
-// Token text is copied unchanged, except that a line break is refused: math text ends up
-// in line-oriented statement text, where it would split or add a line.
+// Writes prefix and the element's text: all text and CDATA inside it, in document order,
+// copied unchanged; where the text goes into statement text, a line feed is refused.
 int MathDumper::ReadToken(const char* prefix, const char* name) {
   xmlChar* text = nullptr;
   if (xmlTextReaderIsEmptyElement(text_reader_) != 1) {
@@ -124,9 +123,9 @@ int MathDumper::ReadToken(const char* prefix, const char* name) {
     return -2;
   }
   const char* body = reinterpret_cast<const char*>(text);
-  if (std::strpbrk(body, "\r\n")) {
+  if (token_text_ == TokenText::kNoLineFeed && std::strchr(body, '\n')) {
     xmlFree(text);
-    std::cerr << "line break in body of <" << name << ">" << std::endl;
+    std::cerr << "line feed in body of <" << name << ">" << std::endl;
     return -2;
   }
   *os_ << prefix << body;

@@ -35,12 +35,18 @@ constexpr int kMaxDepth = 1000;
 int PrintFailure(const char* message);
 int PrintFailure(const char* message, const xmlChar* value);
 
+// What a token's text may hold. The model database keeps token text byte for byte, line
+// breaks included; statement text is one statement per line, so what goes there refuses a
+// line feed (a carriage return, which statement text skips, passes).
+enum class TokenText { kAsWritten, kNoLineFeed };
+
 class MathDumper {
  public:
   // Neither the reader handle nor the stream is owned; one instance may read any number
   // of elements in turn.
-  MathDumper(const xmlTextReaderPtr& text_reader, std::ostream* os)
-      : text_reader_(text_reader), os_(os) {}
+  MathDumper(const xmlTextReaderPtr& text_reader, std::ostream* os,
+             TokenText token_text = TokenText::kAsWritten)
+      : text_reader_(text_reader), os_(os), token_text_(token_text) {}
 
   // The reader stands on an element start. Writes one blank when space is non-zero, then
   // the element as one item.
@@ -72,6 +78,7 @@ class MathDumper {
 
   const xmlTextReaderPtr& text_reader_;
   std::ostream* os_;
+  TokenText token_text_;
   int depth_ = 0;  // MathML elements being read, for the nesting bound
 };
 

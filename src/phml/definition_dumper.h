@@ -47,10 +47,12 @@ class DefinitionDumper {
  public:
   using Handler = MathChildCounter;
 
-  // Neither the reader handle nor the owner is owned.
-  DefinitionDumper(const xmlTextReaderPtr& text_reader, T* reader)
+  // Neither the reader handle nor the owner is owned. token_text says what a token of the
+  // math may hold.
+  DefinitionDumper(const xmlTextReaderPtr& text_reader, T* reader,
+                   mathml::TokenText token_text = mathml::TokenText::kAsWritten)
       : text_reader_(text_reader),
-        math_dumper_(text_reader, reader->GetOutputStream()),
+        math_dumper_(text_reader, reader->GetOutputStream(), token_text),
         reader_(reader) {}
 
   // The reader stands on a <definition> start tag, or on one of its attributes when the

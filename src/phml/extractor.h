@@ -60,9 +60,12 @@ inline const char* AttributeValue(xmlTextReaderPtr text_reader) {
 template <typename Policy>
 class Extractor {
  public:
-  // The reader handle is not owned.
+  // The reader handle is not owned. The definitions become statement text, one per line, so
+  // a line feed in a token is refused.
   Extractor(xmlTextReaderPtr& text_reader, Policy policy)
-      : text_reader_(text_reader), policy_(policy), definition_dumper_(text_reader, this) {}
+      : text_reader_(text_reader),
+        policy_(policy),
+        definition_dumper_(text_reader, this, mathml::TokenText::kNoLineFeed) {}
   Extractor(const Extractor&) = delete;
   Extractor& operator=(const Extractor&) = delete;
 

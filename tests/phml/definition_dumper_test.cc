@@ -24,12 +24,13 @@ struct Outcome {
   std::string next;  // local name of the node the reader stands on afterwards
 };
 
-// Reads the first <definition> of xml with Read(0).
+// Reads the first <definition> of xml with Read(0), as the extractors read it (no line feed
+// in a token).
 Outcome Dump(const std::string& xml, int options = 0) {
   xmlTextReaderPtr reader =
       xmlReaderForMemory(xml.data(), static_cast<int>(xml.size()), "d.xml", nullptr, options);
   Owner owner;
-  phml::DefinitionDumper<Owner> dumper(reader, &owner);
+  phml::DefinitionDumper<Owner> dumper(reader, &owner, mathml::TokenText::kNoLineFeed);
   testing::internal::CaptureStderr();
   int status = xmlTextReaderRead(reader);
   while (status > 0 && !(xmlTextReaderNodeType(reader) == XML_READER_TYPE_ELEMENT &&
@@ -122,7 +123,7 @@ TEST(DefinitionDumperTest, AttributesAlreadyVisitedAreNotExaminedAgain) {
   xmlTextReaderPtr reader =
       xmlReaderForMemory(xml.data(), static_cast<int>(xml.size()), "d.xml", nullptr, 0);
   Owner owner;
-  phml::DefinitionDumper<Owner> dumper(reader, &owner);
+  phml::DefinitionDumper<Owner> dumper(reader, &owner, mathml::TokenText::kNoLineFeed);
   ASSERT_EQ(xmlTextReaderRead(reader), 1);
   while (xmlTextReaderMoveToNextAttribute(reader) == 1) {
   }
@@ -166,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "missing body of <ci>\n"},
         FailureCase{"<definition><case-set><case><condition><math><ci>a\nb</ci></math>"
                     "</condition></case></case-set></definition>",
-                    "<0 (case-set (case (condition ", "line break in body of <ci>\n"}));
+                    "<0 (case-set (case (condition ", "line feed in body of <ci>\n"}));
 
 TEST(DefinitionDumperTest, MalformedDocumentReturnsReaderStatus) {
   EXPECT_EQ(Dump("<definition><case-set><case></case-set></definition>").status, -1);

@@ -106,6 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "impls: 1|' (eq (diff (bvar %time) %x) %k)'\n"
                 "extras: 1|'before'|' (eq %x 0)'\n",
                 ""},
+        RowCase{"token text keeps its line breaks",
+                "<physical-quantity type=\"state\" physical-quantity-id=\"1\"><name>x</name>"
+                "<implementation><definition><math><apply><eq/><ci>x</ci><cn>\n  1.5\n</cn>"
+                "</apply></math></definition></implementation></physical-quantity>",
+                "pqs: 1|'x'|1|NULL|'x'|NULL\n"
+                "impls: 1|' (eq %x \n  1.5\n)'\n",
+                ""},
         RowCase{"skipped kinds give no row",
                 "<physical-quantity type=\"func-expression\" physical-quantity-id=\"1\">"
                 "<name>f</name><implementation><definition>"
@@ -248,9 +255,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{STATE("<initial-value><definition><math><ci/></math></definition>"
                           "</initial-value>"),
                     "missing body of <ci>\n"},
-        FailureCase{IMPL("<definition><math><apply><eq/><ci>a\nb</ci></apply></math>"
-                         "</definition>"),
-                    "line break in body of <ci>\n"},
         FailureCase{IMPL("<definition><math><ci>a</ci><ci>b</ci></math></definition>"),
                     "two or more elements in <math>\n"},
         FailureCase{IMPL("<definition type=\"assign\" format=\"reference\">"

@@ -64,6 +64,11 @@ std::string Impl(const std::string& children, const std::string& type = "state")
          "\"><implementation>" + children + "</implementation></physical-quantity>";
 }
 
+std::string PqWith(const std::string& children) {
+  return "<physical-quantity physical-quantity-id=\"1\" type=\"state\">" + children +
+         "</physical-quantity>";
+}
+
 const char kDefinition[] =
     "<definition type=\"ae\" format=\"mathml\"><math><apply><eq/><ci>a</ci><cn>1</cn></apply>"
     "</math></definition>";
@@ -118,6 +123,38 @@ TEST(Extractors, Failures) {
     EXPECT_EQ(r.status, 1) << c.document;
     EXPECT_EQ(r.err, c.err) << c.document;
     EXPECT_EQ(r.out, c.out) << c.document;
+  }
+}
+
+// A token's text becomes part of a statement line: a line feed in it would split the line and
+// fails with one line in every extractor, after what was printed before; a carriage return,
+// which statement text skips, passes.
+TEST(Extractors, LineFeedInATokenFails) {
+  const std::string lf = "<definition><math><apply><eq/><ci>a</ci><cn>\n1.5\n</cn></apply></math>"
+                         "</definition>";
+  const std::string cr = "<definition><math><apply><eq/><ci>a&#13;</ci><cn>1.5</cn></apply>"
+                         "</math></definition>";
+  struct Case {
+    std::string program;
+    std::string document;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"ostrel-impl", Module(Impl(lf)), 1, kA + " (eq %a ", "line feed in body of <cn>\n"},
+      {"ostrel-extra", Module(Impl("<extra-implementation order=\"after\">" + lf +
+                                   "</extra-implementation>")),
+       1, kA + " (eq %a ", "line feed in body of <cn>\n"},
+      {"ostrel-iv", Module(PqWith("<initial-value>" + lf + "</initial-value>")), 1,
+       kA + " (eq %a ", "line feed in body of <cn>\n"},
+      {"ostrel-impl", Module(Impl(cr)), 0, kA + " (eq %a\r 1.5)\n", ""},
+  };
+  for (const Case& c : cases) {
+    Result r = testing_support::RunProgram(c.program, {}, {}, c.document);
+    EXPECT_EQ(r.status, c.status) << c.program;
+    EXPECT_EQ(r.out, c.out) << c.program;
+    EXPECT_EQ(r.err, c.err) << c.program;
   }
 }
 

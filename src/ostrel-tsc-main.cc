@@ -19,6 +19,7 @@
 #include "fail.h"
 #include "isdf/reader.h"
 #include "options.h"
+#include "same_file.h"
 
 namespace {
 
@@ -168,6 +169,9 @@ class TsrefHandler {
 int main(int argc, char** argv) {
   if (argc == 2 && IsHelpArgument(argv[1])) ExitWithUsage(kUsage, 0);
   if (argc != 3) ExitWithUsage(kUsage, 1);
+  // ENTRIES is truncated while the database is open: given the database's own name, it would
+  // empty the database.
+  if (InputIsOutput(argv[1], argv[2])) return 1;
   db::Driver driver(argv[1]);
 
   PqMap pqm;

@@ -205,10 +205,17 @@ class Reader {
     return true;
   }
 
+  // Moves past size bytes: by seeking where the stream can, else (a pipe) by reading them
+  // through, which allocates nothing and fails where the input ends.
   static bool Skip(std::istream* is, uint32_t size, const char* message) {
     if (!*is) return detail::Report(message);
     int64_t remaining = detail::RemainingBytes(is);
-    if (remaining >= 0 && static_cast<uint64_t>(remaining) < size) return detail::Report(message);
+    if (remaining < 0) {
+      is->ignore(size);
+      if (static_cast<uint64_t>(is->gcount()) != size) return detail::Report(message);
+      return true;
+    }
+    if (static_cast<uint64_t>(remaining) < size) return detail::Report(message);
     is->seekg(size, std::ios::cur);
     if (!*is) return detail::Report(message);
     return true;

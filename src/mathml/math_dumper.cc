@@ -25,11 +25,6 @@ const ElementEntry kElementTable[] = {
 };
 constexpr std::size_t kElementTableSize = sizeof(kElementTable) / sizeof(kElementTable[0]);
 
-const char* LocalName(xmlTextReaderPtr text_reader) {
-  const xmlChar* name = xmlTextReaderConstLocalName(text_reader);
-  return name ? reinterpret_cast<const char*>(name) : "";
-}
-
 // Counts the elements being read while it lives.
 class DepthGuard {
  public:
@@ -54,9 +49,13 @@ int PrintFailure(const char* message) {
   return -2;
 }
 
-int PrintFailure(const char* message, const xmlChar* value) {
-  std::cerr << message << (value ? reinterpret_cast<const char*>(value) : "") << std::endl;
+int PrintFailure(const char* message, const char* value) {
+  std::cerr << message << (value ? value : "") << std::endl;
   return -2;
+}
+
+int PrintFailure(const char* message, const xmlChar* value) {
+  return PrintFailure(message, reinterpret_cast<const char*>(value));
 }
 
 int MathDumper::ReadElement(int space) {
@@ -65,7 +64,7 @@ int MathDumper::ReadElement(int space) {
     return -2;
   }
   DepthGuard guard(&depth_);
-  const char* name = LocalName(text_reader_);
+  const char* name = xml::LocalName(text_reader_);
   ElementEntry key = {name, nullptr};
   const void* found =
       std::bsearch(&key, kElementTable, kElementTableSize, sizeof(ElementEntry),
@@ -99,7 +98,7 @@ int MathDumper::ReadGroup(const char* name) {
       continue;
     }
     if (type == XML_READER_TYPE_END_ELEMENT &&
-        std::strcmp(LocalName(text_reader_), end_name) == 0) {
+        std::strcmp(xml::LocalName(text_reader_), end_name) == 0) {
       *os_ << ')';
       return xmlTextReaderRead(text_reader_);
     }

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <ostream>
 
+#include "xml/cursor.h"
+
 namespace mathml {
 
 class MathDumper;
@@ -33,6 +35,7 @@ constexpr int kMaxDepth = 1000;
 
 // Prints one line on standard error and returns -2, the status of a failure with a message.
 int PrintFailure(const char* message);
+int PrintFailure(const char* message, const char* value);
 int PrintFailure(const char* message, const xmlChar* value);
 
 // What a token's text may hold. The model database keeps token text byte for byte, line
@@ -94,8 +97,7 @@ int MathDumper::Read(THandler* handler) {
       continue;
     }
     if (type == XML_READER_TYPE_END_ELEMENT &&
-        std::strcmp(reinterpret_cast<const char*>(xmlTextReaderConstLocalName(text_reader_)),
-                    "math") == 0) {
+        std::strcmp(xml::LocalName(text_reader_), "math") == 0) {
       return xmlTextReaderRead(text_reader_);
     }
     status = xmlTextReaderRead(text_reader_);

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "imports/import_parser.h"
-#include "imports/uuid_text.h"
+#include "uuid_text.h"
 #include "modelpath.h"
 #include "options.h"
 #include "phml/xml_errors.h"
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   }
 
   std::string uuid = vm["uuid"].as<std::string>();
-  if (!imports::IsUuidText(uuid)) {
+  if (!IsUuidText(uuid)) {
     std::cerr << "invalid UUID: " << uuid << std::endl;
     return 1;
   }

@@ -10,7 +10,7 @@
 
 #include "database.h"
 #include "db/driver.h"
-#include "imports/uuid_text.h"
+#include "uuid_text.h"
 #include "system.h"
 #include "utf8path.h"
 

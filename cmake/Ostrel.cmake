@@ -54,8 +54,9 @@ function(ostrel_add_grammar_program name)
 endfunction()
 
 # ostrel_add_test(NAME SOURCES src... [LIBS lib...] [PROGRAMS prog...])
-# A GoogleTest executable; each test case becomes one CTest test. PROGRAMS are the built
-# programs the test runs, which are then built before it.
+# A GoogleTest executable; each test case becomes one CTest test. It is built after every
+# program of the build (the OSTREL_PROGRAMS list that ostrel_add_program collects), so that
+# no test runs a stale program; PROGRAMS, the programs the test runs, says so for the reader.
 function(ostrel_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;PROGRAMS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -63,9 +64,8 @@ function(ostrel_add_test name)
                              ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_BINARY_DIR})
   target_link_libraries(${name} PRIVATE ${T_LIBS} ostrel_testsupport GTest::gtest GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  if(T_PROGRAMS)
-    add_dependencies(${name} ${T_PROGRAMS})
-  endif()
+  get_property(programs GLOBAL PROPERTY OSTREL_PROGRAMS)
+  add_dependencies(${name} ${programs} ${T_PROGRAMS})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()

@@ -17,20 +17,6 @@ using Rows = std::vector<std::string>;
 
 namespace {
 
-TEST(PhmlCommandLine, UsageAndHelp) {
-  struct Case {
-    std::vector<std::string> args;
-    int status;
-  };
-  for (const Case& c : std::vector<Case>{{{}, 1}, {{"a", "b"}, 1}, {{"-h"}, 0}, {{"--help"}, 0}}) {
-    testing_support::Sandbox box;
-    testing_support::Result r = box.Run("ostrel-phml", c.args);
-    EXPECT_EQ(r.status, c.status) << c.args.size();
-    EXPECT_EQ(r.err, "usage: ostrel-phml DB\n");
-    EXPECT_EQ(r.out, "");
-  }
-}
-
 TEST(PhmlCommandLine, DatabaseWithoutInputTable) {
   testing_support::Sandbox box;
   box.Write("modeldb", "");

@@ -184,27 +184,8 @@ TEST(Extractors, SkipsWhatIsNotSelected) {
   }
 }
 
+// The options table of each extractor (the usage answers are in the shared usage table).
 TEST(Extractors, CommandLine) {
-  struct Case {
-    std::string program;
-    std::vector<std::string> args;
-    int status;
-    std::string usage;
-  };
-  const Case cases[] = {
-      {"ostrel-impl", {"-h"}, 0, "usage: ostrel-impl [OPTIONS] [PATH]\n"},
-      {"ostrel-impl", {"-q", "model"}, 1, "usage: ostrel-impl [OPTIONS] [PATH]\n"},
-      {"ostrel-extra", {"--help"}, 0, "usage: ostrel-extra [PATH]\n"},
-      {"ostrel-extra", {"-x"}, 1, "usage: ostrel-extra [PATH]\n"},
-      {"ostrel-iv", {"a", "b"}, 1, "usage: ostrel-iv [PATH]\n"},
-      {"ostrel-iv", {"-s"}, 1, "usage: ostrel-iv [PATH]\n"},
-  };
-  for (const Case& c : cases) {
-    Result r = testing_support::RunProgram(c.program, c.args);
-    EXPECT_EQ(r.status, c.status) << c.program << " " << c.args[0];
-    EXPECT_EQ(r.err.rfind(c.usage + "options:\n", 0), 0u) << r.err;
-    EXPECT_EQ(r.out, "");
-  }
   // The options table lists the input, the program's options, then help.
   Result r = testing_support::RunProgram("ostrel-impl", {"-h"});
   EXPECT_EQ(r.err,

@@ -241,13 +241,7 @@ TEST(OstrelTsc, FifoAsIsdfFile) {
   }
 }
 
-TEST(OstrelTsc, Usage) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"-h"}, {"--help"}, {}, {"db"}, {"a", "b", "c"}}) {
-    Result r = testing_support::RunProgram("ostrel-tsc", args);
-    EXPECT_EQ(r.status, args.size() == 1 && args[0][0] == '-' ? 0 : 1);
-    EXPECT_EQ(r.err, "usage: ostrel-tsc DB ENTRIES\n");
-  }
+TEST(OstrelTsc, MissingDatabase) {
   Result r = testing_support::RunProgram("ostrel-tsc", {"nodb", "tsc.bin"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "failed to prepare statement: 1\n");

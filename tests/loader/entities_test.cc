@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "database.h"
 #include "loader/loader_support.h"
+#include "support/load.h"
+#include "support/model_db.h"
 #include "support/program.h"
 
 using testing_support::Result;
@@ -48,8 +49,7 @@ struct ModelBox {
   explicit ModelBox(const std::string& document) {
     box.Write("secret.txt", "SECRET");
     box.Write("ext.dtd", "<!ENTITY nm \"FromTheDtd\"><!ENTITY T \"1\"><!ENTITY v \"2\">");
-    box.Write("model.phml", document);
-    EXPECT_EQ(SaveModelFile(box.Path("modeldb").c_str(), "model.phml"), 1);
+    testing_support::WriteModel(box, document);
   }
   Sandbox box;
 };
@@ -58,10 +58,10 @@ TEST(Entities, InternalEntitiesAreExpandedByEveryReader) {
   ModelBox m(Model(kInternal));
   Result load = m.box.Run("ostrel-phml", {"modeldb"});
   ASSERT_EQ(load.status, 0) << load.err;
-  EXPECT_EQ(loader_test::Rows(m.box.Path("modeldb"), "SELECT name FROM modules"),
+  EXPECT_EQ(testing_support::QueryRows(m.box.Path("modeldb"), "SELECT name FROM modules"),
             Rows{"Membrane"});
-  EXPECT_EQ(loader_test::Rows(m.box.Path("modeldb"), "SELECT sts_value FROM ncs"), Rows{"10"});
-  EXPECT_EQ(loader_test::Rows(m.box.Path("modeldb"), "SELECT math FROM impls"),
+  EXPECT_EQ(testing_support::QueryRows(m.box.Path("modeldb"), "SELECT sts_value FROM ncs"), Rows{"10"});
+  EXPECT_EQ(testing_support::QueryRows(m.box.Path("modeldb"), "SELECT math FROM impls"),
             Rows{" (eq %k 1.5)"});
 
   Result impl = m.box.Run("ostrel-impl", {"modeldb"});
@@ -82,16 +82,17 @@ TEST(Entities, NothingOutsideTheDocumentIsRead) {
   struct Case {
     const char* what;
     std::string document;
-    std::string line;  // the start of the one line of a reader that reports the library's
+    std::string line;  // the one line, after the model file's path
+    std::string uri;   // and then the refused file's path, if any
   };
-  const std::string refused = "model.phml: I/O error : external entity not loaded: ";
+  const std::string refused = ": I/O error : external entity not loaded: ";
   const std::vector<Case> cases = {
-      {"external general entity", Model(kInternal, "&ext;"), refused + "secret.txt"},
+      {"external general entity", Model(kInternal, "&ext;"), refused, "secret.txt"},
       {"external parameter entity",
-       Model("<!DOCTYPE insilico-model [<!ENTITY % pe SYSTEM \"ext.dtd\"> %pe;]>"),
-       "model.phml:2: I/O error : external entity not loaded: ext.dtd"},
+       Model("<!DOCTYPE insilico-model [<!ENTITY % pe SYSTEM \"ext.dtd\"> %pe;]>"), ":2" + refused,
+       "ext.dtd"},
       {"entity of the external DTD", Model("<!DOCTYPE insilico-model SYSTEM \"ext.dtd\">"),
-       "model.phml:3: parser error : Entity 'T' not defined"},
+       ":3: parser error : Entity 'T' not defined", ""},
   };
   for (const Case& c : cases) {
     ModelBox m(c.document);
@@ -99,15 +100,17 @@ TEST(Entities, NothingOutsideTheDocumentIsRead) {
                                 "ostrel-iv"}) {
       Result r = m.box.Run(program, {"modeldb"});
       EXPECT_EQ(r.status, 1) << program << ", " << c.what;
-      EXPECT_EQ(r.err, c.line + "\n") << program << ", " << c.what;
+      EXPECT_EQ(r.err, m.box.Path("model.phml") + c.line + (c.uri.empty() ? "" : m.box.Path(c.uri)) +
+                           "\n")
+          << program << ", " << c.what;
       EXPECT_EQ(r.out.find("SECRET"), std::string::npos) << program << ", " << c.what;
     }
-    EXPECT_EQ(loader_test::Rows(m.box.Path("modeldb"), "SELECT name FROM sqlite_master"),
+    EXPECT_EQ(testing_support::QueryRows(m.box.Path("modeldb"), "SELECT name FROM sqlite_master"),
               Rows{"input"})
         << c.what;
     Result dump = m.box.Run("ostrel-importdump", {kModule, "modeldb"});
     EXPECT_EQ(dump.status, 1) << c.what;
-    EXPECT_EQ(dump.err, "xml file seems malformed: model.phml\n") << c.what;
+    EXPECT_EQ(dump.err, "xml file seems malformed: " + m.box.Path("model.phml") + "\n") << c.what;
     EXPECT_FALSE(m.box.Exists(std::string(kModule) + ".xml")) << c.what;
   }
 }

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "database.h"
+#include "support/load.h"
+#include "support/model_db.h"
 #include "support/program.h"
 
 using testing_support::Result;
@@ -13,55 +15,19 @@ using testing_support::Sandbox;
 
 namespace {
 
-// The rows of the quantity tables, one line each: the table's name, then the columns with
-// texts quoted and integers bare. A missing table (nothing committed) gives no lines.
+// The rows of the quantity tables.
 std::string DumpRows(const std::string& db_file) {
-  static const char* const kTables[] = {"pqs",    "ivs",    "impls",  "refports",
-                                        "refts",  "extras", "bridges"};
-  sqlite3* db = nullptr;
-  std::string out;
-  if (sqlite3_open_v2(db_file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    sqlite3_close(db);
-    return "cannot open";
-  }
-  for (const char* table : kTables) {
-    sqlite3_stmt* stmt = nullptr;
-    std::string sql = std::string("SELECT * FROM ") + table + " ORDER BY rowid";
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-      sqlite3_finalize(stmt);
-      continue;
-    }
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-      out += table;
-      out += ':';
-      for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-        out += i ? "|" : " ";
-        switch (sqlite3_column_type(stmt, i)) {
-          case SQLITE_NULL: out += "NULL"; break;
-          case SQLITE_INTEGER: out += std::to_string(sqlite3_column_int64(stmt, i)); break;
-          default:
-            out += '\'';
-            out += reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            out += '\'';
-        }
-      }
-      out += '\n';
-    }
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close(db);
-  return out;
+  return testing_support::DumpTables(
+      db_file, {"pqs", "ivs", "impls", "refports", "refts", "extras", "bridges"});
 }
 
 // Loads a document whose one module holds body after its property (or before it).
 Result Load(const Sandbox& box, const std::string& body, bool before_property = false) {
   std::string property = "<property><name>m</name></property>\n";
-  box.Write("m.phml", std::string("<?xml version=\"1.0\"?>\n<phml>\n<module-set>\n"
+  return testing_support::LoadModel(box, std::string("<?xml version=\"1.0\"?>\n<phml>\n<module-set>\n"
                                   "<module module-id=\"000000a1-0000-4000-8000-000000000001\" type=\"functional-unit\">\n") +
                           (before_property ? body + property : property + body) +
                           "\n</module>\n</module-set>\n</phml>\n");
-  EXPECT_EQ(SaveModelFile(box.Path("modeldb").c_str(), box.Path("m.phml").c_str()), 1);
-  return box.Run("ostrel-phml", {"modeldb"});
 }
 
 struct RowCase {

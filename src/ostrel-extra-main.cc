@@ -48,8 +48,7 @@ class ExtraPolicy {
           return mathml::PrintFailure("unknown value of order: ", value.c_str());
         }
       } else {
-        return mathml::PrintFailure("unknown attribute of <extra-implementation>: ",
-                                    name.c_str());
+        return mathml::PrintFailure("unknown attribute of <extra-implementation>: ", name.c_str());
       }
       return skip ? 0 : R::kPassOver;
     });

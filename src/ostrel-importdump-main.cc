@@ -9,10 +9,10 @@
 #include <unistd.h>
 
 #include "imports/import_parser.h"
-#include "uuid_text.h"
 #include "modelpath.h"
 #include "options.h"
 #include "phml/xml_errors.h"
+#include "uuid_text.h"
 
 int main(int argc, char** argv) {
   LIBXML_TEST_VERSION

@@ -11,6 +11,7 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include "branch.h"
 #include "db/driver.h"
 #include "db/schema.h"
 #include "db/transaction.h"
@@ -19,7 +20,6 @@
 #include "modelpath.h"
 #include "options.h"
 #include "phml/input_reader.h"
-#include "branch.h"
 #include "reach.h"
 #include "span.h"
 #include "sprinkle.h"

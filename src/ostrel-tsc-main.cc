@@ -18,8 +18,8 @@
 #include "fail.h"
 #include "isdf/reader.h"
 #include "options.h"
-#include "uuid_text.h"
 #include "same_file.h"
+#include "uuid_text.h"
 
 namespace {
 

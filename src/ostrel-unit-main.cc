@@ -25,8 +25,9 @@ const char kUsage[] = "ostrel-unit DB";
 class ElementLoader {
  public:
   explicit ElementLoader(sqlite3* db)
-      : stmt_(db, "SELECT unit_rowid, unit_id, exponent, factor, multiplier, offset FROM "
-                  "elements") {
+      : stmt_(db,
+              "SELECT unit_rowid, unit_id, exponent, factor, multiplier, offset FROM "
+              "elements") {
     db::EachRowOrFail(&stmt_, [this](sqlite3_stmt* s) {
       unit::Element element;
       element.set_unit_id(sqlite3_column_int(s, 1));

@@ -163,8 +163,8 @@ class Walker {
         if (it == memo_.end()) {
           Push(tail);
         } else if (!it->second) {
-          std::cerr << "cycle of spans through " << UuidText(tail.uuid_) << ':'
-                    << tail.port_id_ << std::endl;
+          std::cerr << "cycle of spans through " << UuidText(tail.uuid_) << ':' << tail.port_id_
+                    << std::endl;
           return nullptr;
         }
         continue;

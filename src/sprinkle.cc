@@ -57,8 +57,7 @@ class JournalHandler {
     for (const auto& entry : instances) {
       const std::vector<uuid>& copies = entry.second;
       if (copies.size() != n) {
-        std::cerr << "mismatch of numbers of template/instance: " << UuidText(root)
-                  << std::endl;
+        std::cerr << "mismatch of numbers of template/instance: " << UuidText(root) << std::endl;
         return false;
       }
       for (std::size_t i = 0; i < n; ++i) {

@@ -8,8 +8,8 @@
 #include <boost/filesystem/operations.hpp>
 #include <boost/filesystem/path.hpp>
 
-#include "uuid_text.h"
 #include "system.h"
+#include "uuid_text.h"
 
 namespace fs = boost::filesystem;
 

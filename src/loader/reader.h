@@ -135,5 +135,4 @@ int Report(const std::string& message);
 
 }  // namespace loader
 
-
 #endif

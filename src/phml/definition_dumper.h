@@ -90,8 +90,7 @@ int DefinitionDumper<T>::Read(int level) {
   if (level > kMaxDefinitionLevel) return PrintDefinitionLevelFailure();
   while (xmlTextReaderMoveToNextAttribute(text_reader_) == 1) {
     if (xmlTextReaderIsNamespaceDecl(text_reader_) == 1) continue;
-    if (std::strcmp(xml::LocalName(text_reader_), "type") != 0)
-      continue;
+    if (std::strcmp(xml::LocalName(text_reader_), "type") != 0) continue;
     const char* value = reinterpret_cast<const char*>(xmlTextReaderConstValue(text_reader_));
     if (value && (std::strcmp(value, "assign") == 0 || std::strcmp(value, "loop") == 0)) {
       xmlTextReaderMoveToElement(text_reader_);
@@ -188,8 +187,7 @@ template <typename T>
 int DefinitionDumper<T>::ReadCondition() {
   while (xmlTextReaderMoveToNextAttribute(text_reader_) == 1) {
     if (xmlTextReaderIsNamespaceDecl(text_reader_) == 1) continue;
-    if (std::strcmp(xml::LocalName(text_reader_), "format") != 0)
-      continue;
+    if (std::strcmp(xml::LocalName(text_reader_), "format") != 0) continue;
     const xmlChar* value = xmlTextReaderConstValue(text_reader_);
     if (!value || std::strcmp(reinterpret_cast<const char*>(value), "mathml") != 0)
       return mathml::PrintFailure("unknown format of <condition>: ", value);

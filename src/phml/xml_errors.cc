@@ -37,8 +37,7 @@ const char* DomainName(int domain) {
 }
 
 // One report on one line; after a fatal one nothing more is reported.
-void Report(const char* file, int line, int domain, bool warning, bool fatal,
-            std::string message) {
+void Report(const char* file, int line, int domain, bool warning, bool fatal, std::string message) {
   if (g_fatal_reported) return;
   if (fatal) g_fatal_reported = true;
   if (g_quiet) return;
@@ -48,8 +47,8 @@ void Report(const char* file, int line, int domain, bool warning, bool fatal,
   while (!message.empty() && message.back() == ' ') message.pop_back();
   std::cerr << (file && *file ? file : g_document.c_str());
   if (line > 0) std::cerr << ':' << line;
-  std::cerr << ": " << DomainName(domain) << (warning ? "warning" : "error") << " : "
-            << message << std::endl;
+  std::cerr << ": " << DomainName(domain) << (warning ? "warning" : "error") << " : " << message
+            << std::endl;
 }
 
 void ReportOnOneLine(void*, ErrorPointer error) {

@@ -15,9 +15,7 @@ int Cursor::Skip() {
   return xmlTextReaderNext(reader_);
 }
 
-bool Cursor::AtElement() const {
-  return xmlTextReaderNodeType(reader_) == XML_READER_TYPE_ELEMENT;
-}
+bool Cursor::AtElement() const { return xmlTextReaderNodeType(reader_) == XML_READER_TYPE_ELEMENT; }
 
 bool Cursor::AtEmptyElement() const { return xmlTextReaderIsEmptyElement(reader_) == 1; }
 

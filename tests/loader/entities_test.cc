@@ -28,13 +28,15 @@ std::string Model(const std::string& doctype, const std::string& name = "&nm;") 
          "<header><numerical-configuration>"
          "<simulation-time-span unit-id=\"1\">&T;</simulation-time-span>"
          "</numerical-configuration></header>"
-         "<module-set><module module-id=\"" + std::string(kModule) +
-         "\" type=\"functional-unit\"><property><name>" + name + "</name></property>"
+         "<module-set><module module-id=\"" +
+         std::string(kModule) + "\" type=\"functional-unit\"><property><name>" + name +
+         "</name></property>"
          "<physical-quantity physical-quantity-id=\"1\" type=\"static-parameter\"><name>k</name>"
          "<implementation><definition type=\"ae\" format=\"mathml\"><math><apply><eq/>"
          "<ci>k</ci><cn>&v;</cn></apply></math></definition></implementation>"
          "</physical-quantity>"
-         "<import type=\"internal\" format=\"sbml\"><sbml xmlns=\"http://www.sbml.org/sbml/level2/version4\">"
+         "<import type=\"internal\" format=\"sbml\"><sbml "
+         "xmlns=\"http://www.sbml.org/sbml/level2/version4\">"
          "<model name=\"&nm;\"/></sbml></import>"
          "</module></module-set></insilico-model>\n";
 }
@@ -60,7 +62,8 @@ TEST(Entities, InternalEntitiesAreExpandedByEveryReader) {
   ASSERT_EQ(load.status, 0) << load.err;
   EXPECT_EQ(testing_support::QueryRows(m.box.Path("modeldb"), "SELECT name FROM modules"),
             Rows{"Membrane"});
-  EXPECT_EQ(testing_support::QueryRows(m.box.Path("modeldb"), "SELECT sts_value FROM ncs"), Rows{"10"});
+  EXPECT_EQ(testing_support::QueryRows(m.box.Path("modeldb"), "SELECT sts_value FROM ncs"),
+            Rows{"10"});
   EXPECT_EQ(testing_support::QueryRows(m.box.Path("modeldb"), "SELECT math FROM impls"),
             Rows{" (eq %k 1.5)"});
 
@@ -96,12 +99,12 @@ TEST(Entities, NothingOutsideTheDocumentIsRead) {
   };
   for (const Case& c : cases) {
     ModelBox m(c.document);
-    for (const char* program : {"ostrel-phml", "ostrel-file", "ostrel-impl", "ostrel-extra",
-                                "ostrel-iv"}) {
+    for (const char* program :
+         {"ostrel-phml", "ostrel-file", "ostrel-impl", "ostrel-extra", "ostrel-iv"}) {
       Result r = m.box.Run(program, {"modeldb"});
       EXPECT_EQ(r.status, 1) << program << ", " << c.what;
-      EXPECT_EQ(r.err, m.box.Path("model.phml") + c.line + (c.uri.empty() ? "" : m.box.Path(c.uri)) +
-                           "\n")
+      EXPECT_EQ(r.err,
+                m.box.Path("model.phml") + c.line + (c.uri.empty() ? "" : m.box.Path(c.uri)) + "\n")
           << program << ", " << c.what;
       EXPECT_EQ(r.out.find("SECRET"), std::string::npos) << program << ", " << c.what;
     }

@@ -74,7 +74,8 @@ TEST(PhmlLoad, WritesTheRowsOfATwoModuleModel) {
   EXPECT_EQ(load.Rows("SELECT rowid, * FROM units"), (Rows{"1|1|second", "2|2|millisecond"}));
   EXPECT_EQ(load.Rows("SELECT * FROM elements"), Rows{"2|1|NULL|-3|NULL|NULL"});
   EXPECT_EQ(load.Rows("SELECT rowid, * FROM modules"),
-            WithUuids(Rows{"1|@A|functional-unit|not this one|NULL|NULL", "2|@B|capsule|Tissue|@A|true"}));
+            WithUuids(Rows{"1|@A|functional-unit|not this one|NULL|NULL",
+                           "2|@B|capsule|Tissue|@A|true"}));
   EXPECT_EQ(load.Rows("SELECT module_rowid, typeof(port_id), port_id, direction, ref_pq_id, "
                       "multiple FROM ports"),
             (Rows{"1|integer|1|out|2|NULL", "2|text|a|in|NULL|true"}));
@@ -194,9 +195,10 @@ TEST(PhmlLoad, EmptySectionsAndEmptyModules) {
   }
 
   // A module in the empty form has no property, so no row; the next module reads normally.
-  Load modules(WithUuids(Document("<module-set><module module-id='@E' type='capsule'/>"
-                          "<module module-id='@F' type='capsule'><property><name>f</name>"
-                          "</property></module></module-set>")));
+  Load modules(
+      WithUuids(Document("<module-set><module module-id='@E' type='capsule'/>"
+                         "<module module-id='@F' type='capsule'><property><name>f</name>"
+                         "</property></module></module-set>")));
   EXPECT_EQ(modules.result().status, 0) << modules.result().err;
   EXPECT_EQ(modules.Rows("SELECT module_id FROM modules"), WithUuids(Rows{"@F"}));
 }
@@ -209,8 +211,9 @@ TEST(PhmlLoad, TreesListChildrenBeforeParents) {
     return "<module module-id='@" + id + "' type='functional-unit'><property><name>" + id +
            "</name>" + capsulation + "</property></module>";
   };
-  Load load(WithUuids(Document("<module-set>" + module("A", "") + module("B", "A") + module("C", "A") +
-                     module("D", "B") + module("X", "Y") + module("Y", "X") + "</module-set>")));
+  Load load(WithUuids(Document("<module-set>" + module("A", "") + module("B", "A") +
+                               module("C", "A") + module("D", "B") + module("X", "Y") +
+                               module("Y", "X") + "</module-set>")));
   EXPECT_EQ(load.result().status, 0) << load.result().err;
   EXPECT_EQ(load.Rows("SELECT * FROM trees"), WithUuids(Rows{"@D|2", "@B|1", "@C|1", "@A|0"}));
 }
@@ -218,13 +221,13 @@ TEST(PhmlLoad, TreesListChildrenBeforeParents) {
 // The model's time discretization belongs to the model wherever its header stands, also after
 // the module set; a module's own one is bound to the module.
 TEST(PhmlLoad, HeaderAfterModulesKeepsTheModelTimeStep) {
-  Load load(WithUuids(Document(
-      "<unit-set><unit unit-id='1'><name>sec</name></unit></unit-set>"
-      "<module-set><module module-id='@M' type='functional-unit'><property><name>m</name>"
-      "<time-discretization unit-id='1'><step>0.5</step></time-discretization>"
-      "</property></module></module-set>"
-      "<header><numerical-configuration><time-discretization unit-id='1'><step>0.1</step>"
-      "</time-discretization></numerical-configuration></header>")));
+  Load load(WithUuids(
+      Document("<unit-set><unit unit-id='1'><name>sec</name></unit></unit-set>"
+               "<module-set><module module-id='@M' type='functional-unit'><property><name>m</name>"
+               "<time-discretization unit-id='1'><step>0.5</step></time-discretization>"
+               "</property></module></module-set>"
+               "<header><numerical-configuration><time-discretization unit-id='1'><step>0.1</step>"
+               "</time-discretization></numerical-configuration></header>")));
   EXPECT_EQ(load.result().status, 0) << load.result().err;
   EXPECT_EQ(load.Rows("SELECT * FROM tds"), WithUuids(Rows{"1|0.5|@M", "1|0.1|NULL"}));
   EXPECT_EQ(load.Rows("SELECT * FROM time_unit"), Rows{"sec"});
@@ -304,8 +307,8 @@ TEST(PhmlLoad, FailedLargeLoadLeavesTheFileAsItWas) {
   testing_support::Sandbox box;
   testing_support::WriteModel(
       box, WithUuids(Document("<module-set><module module-id='@M' type='functional-unit'>"
-                              "<property><name>m</name></property>" + pqs +
-                              "<port port-id='1' direction='bad'/></module></module-set>")));
+                              "<property><name>m</name></property>" +
+                              pqs + "<port port-id='1' direction='bad'/></module></module-set>")));
   const std::string before = box.Read("modeldb");
   testing_support::Result r = box.Run("ostrel-phml", {"modeldb"});
   EXPECT_EQ(r.status, 1);

@@ -152,8 +152,9 @@ TEST(PhmlPorts, RowsOfPortsImportsAndTimeseries) {
 // A model file named by a relative path resolves against the directory the loader runs in.
 TEST(PhmlPorts, RelativeModelFileName) {
   testing_support::Sandbox box;
-  box.Write("job/model.phml",
-            WithUuids(Document(ModuleM("<timeseries timeseries-id='1' format='isd' iref='t.isd'/>"))));
+  box.Write(
+      "job/model.phml",
+      WithUuids(Document(ModuleM("<timeseries timeseries-id='1' format='isd' iref='t.isd'/>"))));
   ASSERT_EQ(SaveModelFile(box.Path("modeldb").c_str(), "job/model.phml"), 1);
   testing_support::Result r = box.Run("ostrel-phml", {"modeldb"});
   ASSERT_EQ(r.status, 0) << r.err;

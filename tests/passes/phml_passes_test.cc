@@ -10,8 +10,8 @@
 #include "database.h"
 #include "support/load.h"
 #include "support/model_db.h"
-#include "support/uuids.h"
 #include "support/program.h"
+#include "support/uuids.h"
 #include "uuidgen.h"
 
 using testing_support::HexOfUuid;
@@ -81,14 +81,16 @@ TEST(PhmlPasses, TwoInstancesOfATemplate) {
   EXPECT_EQ(QueryRows(db, "SELECT * FROM spans"), spans);
   // A's input comes from S through I's port 3, B's from A's copy in the same instance; rows
   // by input module, then by the order of the scopes rows.
-  Rows reaches = {HexOfUuid(kS) + "|1|" + HexOfUuid(a1) + "|1", HexOfUuid(kS) + "|1|" + HexOfUuid(a2) + "|1",
-                  HexOfUuid(a1) + "|1|" + HexOfUuid(b1) + "|1", HexOfUuid(a2) + "|1|" + HexOfUuid(b2) + "|1"};
+  Rows reaches = {
+      HexOfUuid(kS) + "|1|" + HexOfUuid(a1) + "|1", HexOfUuid(kS) + "|1|" + HexOfUuid(a2) + "|1",
+      HexOfUuid(a1) + "|1|" + HexOfUuid(b1) + "|1", HexOfUuid(a2) + "|1|" + HexOfUuid(b2) + "|1"};
   EXPECT_EQ(QueryRows(db, "SELECT hex(output_uuid), output_id, hex(input_uuid), input_id FROM "
                       "reaches"),
             reaches);
   // Each instance's value of B's k, under B's copy in that instance.
   EXPECT_EQ(QueryRows(db, "SELECT hex(track_id), hex(sector_id), pq_id, val FROM sprinkles"),
-            (Rows{HexOfUuid(kB) + "|" + HexOfUuid(b1) + "|2|1.5", HexOfUuid(kB) + "|" + HexOfUuid(b2) + "|2|2.5"}));
+            (Rows{HexOfUuid(kB) + "|" + HexOfUuid(b1) + "|2|1.5",
+                  HexOfUuid(kB) + "|" + HexOfUuid(b2) + "|2|2.5"}));
 }
 
 TEST(PhmlPasses, LoadingTheSameFileTwiceGivesTheSameRows) {

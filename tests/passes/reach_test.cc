@@ -41,7 +41,8 @@ class ReachTest : public testing::Test {
              ", '" + Uuid(head) + "', " + std::to_string(head_port) + ")");
   }
   static std::string Row(unsigned out, int out_id, unsigned in, int in_id) {
-    return UuidHex(out) + "|" + std::to_string(out_id) + "|" + UuidHex(in) + "|" + std::to_string(in_id);
+    return UuidHex(out) + "|" + std::to_string(out_id) + "|" + UuidHex(in) + "|" +
+           std::to_string(in_id);
   }
   Rows Reaches() const { return db_.Rows("SELECT * FROM reaches"); }
   // Runs the pass expecting failure with message.

@@ -56,10 +56,11 @@ class SprinkleTest : public testing::Test {
   // The journal of a root (100) with descendants 1, 2, 3 and instances 10 (copies 11, 12, 13)
   // and 20 (copies 21, 22, 23).
   void Family() {
-    db_.Exec("INSERT INTO journals VALUES (3, '" + Uuid(11) + "'), (3, '" + Uuid(12) + "'), (3, '" +
-             Uuid(13) + "'), (2, '" + Uuid(10) + "'), (3, '" + Uuid(21) + "'), (3, '" + Uuid(22) +
-             "'), (3, '" + Uuid(23) + "'), (2, '" + Uuid(20) + "'), (1, '" + Uuid(1) + "'), (1, '" +
-             Uuid(2) + "'), (1, '" + Uuid(3) + "'), (0, '" + Uuid(100) + "')");
+    db_.Exec("INSERT INTO journals VALUES (3, '" + Uuid(11) + "'), (3, '" + Uuid(12) +
+             "'), (3, '" + Uuid(13) + "'), (2, '" + Uuid(10) + "'), (3, '" + Uuid(21) +
+             "'), (3, '" + Uuid(22) + "'), (3, '" + Uuid(23) + "'), (2, '" + Uuid(20) +
+             "'), (1, '" + Uuid(1) + "'), (1, '" + Uuid(2) + "'), (1, '" + Uuid(3) + "'), (0, '" +
+             Uuid(100) + "')");
   }
   // One target value of instance for module; rowids follow the order of the calls.
   void Target(unsigned instance, unsigned module, int pq_id, const std::string& math) {
@@ -121,9 +122,9 @@ TEST_F(SprinkleTest, InconsistentJournalFailsWithoutTargets) {
        "mismatch of numbers of template/instance: " + Uuid(100) + "\n"},
       {"INSERT INTO journals VALUES (2, '" + Uuid(10) + "'), (2, '" + Uuid(10) + "')",
        "duplicate instance id: " + Uuid(10) + "\n"},
-      {"INSERT INTO journals VALUES (3, '" + Uuid(11) + "'), (2, '" + Uuid(10) + "'), (1, '" + Uuid(1) +
-           "'), (0, '" + Uuid(100) + "'), (3, '" + Uuid(12) + "'), (2, '" + Uuid(10) + "'), (1, '" +
-           Uuid(1) + "'), (0, '" + Uuid(101) + "')",
+      {"INSERT INTO journals VALUES (3, '" + Uuid(11) + "'), (2, '" + Uuid(10) + "'), (1, '" +
+           Uuid(1) + "'), (0, '" + Uuid(100) + "'), (3, '" + Uuid(12) + "'), (2, '" + Uuid(10) +
+           "'), (1, '" + Uuid(1) + "'), (0, '" + Uuid(101) + "')",
        "duplicate template/instance: " + Uuid(1) + "/" + Uuid(10) + "\n"},
       {"INSERT INTO journals VALUES (4, '" + Uuid(1) + "')", "invalid indent of journal: 4\n"},
       {"INSERT INTO journals VALUES (3, 'not-a-uuid')", "invalid uuid string: not-a-uuid\n"},

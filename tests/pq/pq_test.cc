@@ -24,10 +24,12 @@ std::string DumpRows(const std::string& db_file) {
 // Loads a document whose one module holds body after its property (or before it).
 Result Load(const Sandbox& box, const std::string& body, bool before_property = false) {
   std::string property = "<property><name>m</name></property>\n";
-  return testing_support::LoadModel(box, std::string("<?xml version=\"1.0\"?>\n<phml>\n<module-set>\n"
-                                  "<module module-id=\"000000a1-0000-4000-8000-000000000001\" type=\"functional-unit\">\n") +
-                          (before_property ? body + property : property + body) +
-                          "\n</module>\n</module-set>\n</phml>\n");
+  return testing_support::LoadModel(
+      box, std::string("<?xml version=\"1.0\"?>\n<phml>\n<module-set>\n"
+                       "<module module-id=\"000000a1-0000-4000-8000-000000000001\" "
+                       "type=\"functional-unit\">\n") +
+               (before_property ? body + property : property + body) +
+               "\n</module>\n</module-set>\n</phml>\n");
 }
 
 struct RowCase {

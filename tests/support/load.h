@@ -11,12 +11,12 @@ namespace testing_support {
 
 // Writes document into box as file, and the model database db whose input table names it by
 // its absolute path.
-void WriteModel(const Sandbox& box, const std::string& document,
-                const std::string& db = "modeldb", const std::string& file = "model.phml");
+void WriteModel(const Sandbox& box, const std::string& document, const std::string& db = "modeldb",
+                const std::string& file = "model.phml");
 
 // WriteModel, then ostrel-phml on db.
-Result LoadModel(const Sandbox& box, const std::string& document,
-                 const std::string& db = "modeldb", const std::string& file = "model.phml");
+Result LoadModel(const Sandbox& box, const std::string& document, const std::string& db = "modeldb",
+                 const std::string& file = "model.phml");
 
 }  // namespace testing_support
 

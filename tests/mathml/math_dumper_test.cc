@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <libxml/xmlreader.h>
 
+#include <ostream>
 #include <sstream>
 #include <string>
 
 #include "phml/definition_dumper.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -48,6 +50,11 @@ struct TextCase {
   const char* xml;
   const char* text;
 };
+
+// A case as failure messages and test lists show it.
+void PrintTo(const TextCase& c, std::ostream* os) {
+  *os << testing::PrintToString(std::string(c.xml));
+}
 
 class MathTextTest : public testing::TestWithParam<TextCase> {};
 
@@ -99,7 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
         // UTF-8 text passes unchanged, and so do line breaks.
         TextCase{"<ci>\xce\xb1</ci>", " %\xce\xb1"},
         TextCase{"<apply><plus/><cn>\n  1.5\n</cn><ci>a&#13;\nb</ci></apply>",
-                 " (plus \n  1.5\n %a\r\nb)"}));
+                 " (plus \n  1.5\n %a\r\nb)"}),
+    [](const testing::TestParamInfo<TextCase>& info) {
+      return testing_support::CaseName(info.index, std::string(info.param.xml));
+    });
 
 // Where the text becomes statement text, a line feed in a token would split the statement's
 // line: it is refused. A carriage return, which statement text skips, passes.
@@ -130,6 +140,11 @@ struct FailureCase {
   const char* err;
 };
 
+// A case as failure messages and test lists show it.
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << testing::PrintToString(std::string(c.xml));
+}
+
 class MathFailureTest : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(MathFailureTest, FailsWithOneLine) {
@@ -150,7 +165,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"<math><ci>a</ci><ci>b</ci></math>", " %a %b",
                     "two or more elements in <math>\n"},
         FailureCase{"<math><semantics><apply><plus/></apply></semantics></math>",
-                    " semantics (plus)", "two or more elements in <math>\n"}));
+                    " semantics (plus)", "two or more elements in <math>\n"}),
+    [](const testing::TestParamInfo<FailureCase>& info) {
+      return testing_support::CaseName(info.index, std::string(info.param.err));
+    });
 
 TEST(MathDumperTest, MalformedDocumentReturnsReaderStatus) {
   Outcome outcome = Dump("<apply><plus/><ci>a</ci>");

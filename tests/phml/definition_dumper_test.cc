@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <libxml/xmlreader.h>
 
+#include <ostream>
 #include <sstream>
 #include <string>
 
+#include "support/case_name.h"
 namespace {
 
 // An owner that writes its hooks into the text as <n and >n.
@@ -57,6 +59,11 @@ struct TextCase {
   const char* text;
 };
 
+// A case as failure messages and test lists show it.
+void PrintTo(const TextCase& c, std::ostream* os) {
+  *os << testing::PrintToString(std::string(c.xml));
+}
+
 class DefinitionTextTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(DefinitionTextTest, WritesExactText) {
@@ -104,7 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Namespaces and prefixes are ignored.
         TextCase{"<p:definition xmlns:p='urn:phml' xmlns:m='http://www.w3.org/1998/Math/MathML'"
                  " p:type='ae'><m:math><m:ci>z</m:ci></m:math></p:definition>",
-                 "<0 %z>0"}));
+                 "<0 %z>0"}),
+    [](const testing::TestParamInfo<TextCase>& info) {
+      return testing_support::CaseName(info.index, std::string(info.param.xml));
+    });
 
 TEST(DefinitionDumperTest, StopsOnTheNodeAfterTheDefinition) {
   Outcome read = Dump("<r><definition><math><ci>a</ci></math></definition><next/></r>");
@@ -138,6 +148,11 @@ struct FailureCase {
   const char* err;
 };
 
+// A case as failure messages and test lists show it.
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << testing::PrintToString(std::string(c.xml));
+}
+
 class DefinitionFailureTest : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(DefinitionFailureTest, FailsWithOneLine) {
@@ -167,7 +182,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "missing body of <ci>\n"},
         FailureCase{"<definition><case-set><case><condition><math><ci>a\nb</ci></math>"
                     "</condition></case></case-set></definition>",
-                    "<0 (case-set (case (condition ", "line feed in body of <ci>\n"}));
+                    "<0 (case-set (case (condition ", "line feed in body of <ci>\n"}),
+    [](const testing::TestParamInfo<FailureCase>& info) {
+      return testing_support::CaseName(info.index, std::string(info.param.err));
+    });
 
 TEST(DefinitionDumperTest, MalformedDocumentReturnsReaderStatus) {
   EXPECT_EQ(Dump("<definition><case-set><case></case-set></definition>").status, -1);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <ostream>
 #include <string>
 
 #include "database.h"
+#include "support/case_name.h"
 #include "support/load.h"
 #include "support/model_db.h"
 #include "support/program.h"
@@ -38,6 +40,9 @@ struct RowCase {
   std::string rows;
   std::string err;  // warnings
 };
+
+// A case as failure messages and test lists show it.
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.title; }
 
 class PqRowsTest : public testing::TestWithParam<RowCase> {};
 
@@ -166,12 +171,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "<max-delay/></physical-quantity>",
                 "pqs: 1|'x'|1|NULL|'x'|NULL\n",
                 "empty max-delay of a physical-quantity in module 000000a1-0000-4000-8000-000000000001\n"}),
-    [](const testing::TestParamInfo<RowCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<RowCase>& info) {
+      return testing_support::CaseName(info.index, info.param.title);
+    });
 
 struct FailureCase {
   const char* body;
   const char* err;
 };
+
+// A case as failure messages and test lists show it.
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << testing::PrintToString(std::string(c.body));
+}
 
 class PqFailureTest : public testing::TestWithParam<FailureCase> {};
 
@@ -268,7 +280,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "unknown attribute of <connector>: name\n"},
         FailureCase{BRIDGE("sub-type=\"species\" direction=\"get\"",
                            "<connector type=\"species\"/>"),
-                    "missing body of <connector>\n"}));
+                    "missing body of <connector>\n"}),
+    [](const testing::TestParamInfo<FailureCase>& info) {
+      return testing_support::CaseName(info.index, info.param.err);
+    });
 
 TEST(PqTest, QuantityBeforeTheModulesPropertyFails) {
   Sandbox box;

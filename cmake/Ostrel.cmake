@@ -53,12 +53,17 @@ function(ostrel_add_grammar_program name)
     PROPERTIES COMPILE_OPTIONS "-Wno-unused-function;-Wno-sign-compare;-Wno-unused-parameter")
 endfunction()
 
-# ostrel_add_test(NAME SOURCES src... [LIBS lib...] [PROGRAMS prog...])
+# ostrel_add_test(NAME SOURCES src... [LIBS lib...] [PROGRAMS prog...] [DETECT_LEAKS])
 # A GoogleTest executable; each test case becomes one CTest test. It is built after every
 # program of the build (the OSTREL_PROGRAMS list that ostrel_add_program collects), so that
 # no test runs a stale program; PROGRAMS, the programs the test runs, says so for the reader.
+# DETECT_LEAKS turns the sanitizer build's leak detection on for these tests.
 function(ostrel_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;PROGRAMS" ${ARGN})
+  cmake_parse_arguments(T "DETECT_LEAKS" "" "SOURCES;LIBS;PROGRAMS" ${ARGN})
+  set(leaks 0)
+  if(T_DETECT_LEAKS)
+    set(leaks 1)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/lib
                              ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_BINARY_DIR})
@@ -67,7 +72,7 @@ function(ostrel_add_test name)
   get_property(programs GLOBAL PROPERTY OSTREL_PROGRAMS)
   add_dependencies(${name} ${programs} ${T_PROGRAMS})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1")
+    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=${leaks};UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()
 
 # ostrel_add_subdirectories()

@@ -13,22 +13,11 @@
 
 #include "options.h"
 #include "same_file.h"
+#include "sys/write_all.h"
 
 namespace {
 
 constexpr size_t kBufferSize = 4096;
-
-// Writes all of data; false on a short or failed write.
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
 
 // Copies the file at path to out_fd. Returns false after printing why.
 bool CopyInto(const char* path, int out_fd, const char* out_path, char* buffer) {
@@ -46,7 +35,7 @@ bool CopyInto(const char* path, int out_fd, const char* out_path, char* buffer) 
       return false;
     }
     if (n == 0) break;
-    if (!WriteAll(out_fd, buffer, static_cast<size_t>(n))) {
+    if (!sys::WriteAll(out_fd, buffer, static_cast<size_t>(n))) {
       std::fprintf(stderr, "failed to write into %s\n", out_path);
       close(in);
       return false;

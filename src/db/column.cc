@@ -1,7 +1,10 @@
 // UUID columns of the passes' rows.
 #include "db/column.h"
 
+#include <cstring>
 #include <iostream>
+
+#include "uuid_text.h"
 
 namespace db {
 
@@ -16,8 +19,8 @@ bool ParseUuid(const char* text, int size, boost::uuids::uuid* out) {
 }
 
 bool ModuleUuid(const char* module_id, boost::uuids::uuid* uuid) {
-  if (ParseUuid(module_id, uuid)) return true;
-  std::cerr << "invalid UUID: " << module_id << std::endl;
+  if (module_id && ParseUuidText(module_id, std::strlen(module_id), uuid)) return true;
+  std::cerr << "invalid UUID: " << (module_id ? module_id : "NULL") << std::endl;
   return false;
 }
 

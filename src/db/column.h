@@ -28,8 +28,9 @@ bool ParseUuid(const char* text, int size, boost::uuids::uuid* out);
 // uuid string: " and the text ("NULL" for a NULL column) and returns false.
 bool ColumnUuid(sqlite3_stmt* stmt, int col, boost::uuids::uuid* out);
 
-// Parses a module id as ParseUuid does; on text that is not a UUID prints "invalid UUID: "
-// and the text and returns false.
+// Parses a module id: UUID text in the one form of uuid_text.h (either case). On anything
+// else, a null id included, prints "invalid UUID: " and the text ("NULL" for a null one)
+// and returns false.
 bool ModuleUuid(const char* module_id, boost::uuids::uuid* uuid);
 
 // The base of a loader: one prepared SELECT whose rows EachRow hands one at a time to a row

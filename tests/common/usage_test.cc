@@ -105,6 +105,32 @@ const std::vector<UsageCase>& Cases() {
       {"ostrel-sort", {"-h"}, 1, A::kFilter, ""},
       {"ostrel-tac", {"-h"}, 1, A::kFilter, ""},
       {"ostrel-bcc", {"-h"}, 1, A::kFilter, ""},
+      // State and result-file tools.
+      {"ostrel-layout", {"-h"}, 0, A::kOptions, "usage: ostrel-layout DB PQ OUTPUT"},
+      {"ostrel-layout", {}, 1, A::kOptions, "usage: ostrel-layout DB PQ OUTPUT"},
+      {"ostrel-filter", {"-h"}, 0, A::kOptions, "usage: ostrel-filter DB SPEC LAYOUT OUTPUT"},
+      {"ostrel-filter", {}, 1, A::kOptions, "usage: ostrel-filter DB SPEC LAYOUT OUTPUT"},
+      {"ostrel-flow", {"-h"}, 0, A::kLine, "ostrel-flow DB LAYOUT"},
+      {"ostrel-flow", {}, 1, A::kLine, "ostrel-flow DB LAYOUT"},
+      {"isdcsv", {"-h"}, 0, A::kOptions, "usage: isdcsv [OPTIONS] [PATH]"},
+      {"isdcsv", {"a", "b"}, 1, A::kOptions, "usage: isdcsv [OPTIONS] [PATH]"},
+      {"csvisd", {"-h"}, 0, A::kLine, "usage: csvisd INPUT OUTPUT"},
+      {"csvisd", {}, 1, A::kLine, "usage: csvisd INPUT OUTPUT"},
+      {"isdtrim", {"-h"}, 0, A::kOptions, "usage: isdtrim [OPTIONS] PATH"},
+      {"isdtrim", {}, 1, A::kOptions, "usage: isdtrim [OPTIONS] PATH"},
+      {"isdcount", {"-h"}, 0, A::kOptions, "usage: isdcount [OPTIONS] [PATH]"},
+      {"isdcount", {"a", "b"}, 1, A::kOptions, "usage: isdcount [OPTIONS] [PATH]"},
+      {"isdgraph", {"-h"}, 0, A::kOptions, "usage: isdgraph [OPTIONS] PATH"},
+      {"isdgraph", {}, 1, A::kOptions, "usage: isdgraph [OPTIONS] PATH"},
+      // Jobs and experiments.
+      {"ostrel-unitoftime", {"-h"}, 0, A::kOptions, "usage: ostrel-unitoftime [PATH]"},
+      {"ostrel-unitoftime", {"a", "b"}, 1, A::kOptions, "usage: ostrel-unitoftime [PATH]"},
+      {"ostrel-lands", {"-h"}, 0, A::kOptions, "usage: ostrel-lands NC UNITOFTIME"},
+      {"ostrel-lands", {"a", "b", "c"}, 1, A::kOptions, "usage: ostrel-lands NC UNITOFTIME"},
+      {"ostrel-loadconfig", {"-h"}, 0, A::kLine, "usage: ostrel-loadconfig MODE"},
+      {"ostrel-loadconfig", {}, 1, A::kLine, "usage: ostrel-loadconfig MODE"},
+      {"ostrel-taskconfig", {"-h"}, 0, A::kLine, "usage: ostrel-taskconfig MODE CONF"},
+      {"ostrel-taskconfig", {}, 1, A::kLine, "usage: ostrel-taskconfig MODE CONF"},
   };
   return cases;
 }

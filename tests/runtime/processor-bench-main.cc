@@ -47,6 +47,14 @@ std::string Id(int kind, int n) {
   return id;
 }
 
+void Close(std::ofstream* os) {
+  os->close();
+  if (!*os) {
+    std::cerr << "failed to write" << std::endl;
+    std::exit(1);
+  }
+}
+
 template <class T>
 void Write(const T& message, std::ostream* os) {
   if (!PackToOstream(message, os)) {
@@ -89,6 +97,7 @@ void WriteLayout(const std::string& path, int sectors) {
     s.set_id(Id(4, i));
     Write(s, &os);
   }
+  Close(&os);
 }
 
 void Load(bc::Code* code, int a, const char* v) {
@@ -152,6 +161,7 @@ void WriteBytecode(const std::string& path, bool chain) {
   Write(c, &os);
   Store(&c, "%s#0");
   Write(c, &os);
+  Close(&os);
 }
 
 int SetUp(const std::string& dir, int units, bool chain) {
@@ -224,6 +234,7 @@ int Header(const std::string& dir) {
     h.set_nol(1);
     h.set_nos(INT_MAX);
     Write(h, &os);
+    Close(&os);
   }
   Timer timer;
   lo::Layout layout;

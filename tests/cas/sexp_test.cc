@@ -123,3 +123,25 @@ TEST(Sexp, LongAndDeepTreesPrintAndClone) {
 }
 
 }  // namespace
+
+TEST(SexpArena, CellsOfOneLineGoTogether) {
+  EXPECT_EQ(SexpArena::Current(), nullptr);
+  {
+    SexpArena arena;
+    EXPECT_EQ(SexpArena::Current(), &arena);
+    for (int line = 0; line < 3; ++line) {
+      // Shared sub-trees, a text longer than a block and a deleted cell: all go at Clear.
+      Sexp* x = Sym("%x");
+      Sexp* tree = Sexp::Apply2(Sym("plus"), x, Sexp::Apply1(Sym("minus"), x));
+      tree->Append(new Sexp(std::string(100000, 'a').c_str()));
+      delete Sym("%gone");
+      EXPECT_EQ(Printed(tree).size(), std::string("(plus %x (minus %x) )").size() + 100000);
+      arena.Clear();
+    }
+  }
+  EXPECT_EQ(SexpArena::Current(), nullptr);
+  // Without an arena cells come from the heap again.
+  Sexp* tree = Sexp::Apply1(Sym("f"), new Sexp(1));
+  EXPECT_EQ(Printed(tree), "(f 1)");
+  DeleteTree(tree);
+}

@@ -11,6 +11,9 @@
 #include "cas/scan.h"
 #include "ostrel-bcc-parser.hh"
 
+using cas::FailUnexpectedInput;
+using cas::ScanInteger;
+
 namespace {
 
 // A word of the three-address code and its token.

@@ -12,6 +12,8 @@
 
 #include "number_text.h"
 
+namespace cas {
+
 namespace {
 
 // The text of a double cell: the shortest "%.Ng" that reads back as the same double
@@ -250,3 +252,5 @@ void* SexpArena::Allocate(std::size_t size) {
 void SexpArena::Release(void* p) {
   if (!current_) ::operator delete(p);
 }
+
+}  // namespace cas

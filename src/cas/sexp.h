@@ -13,6 +13,8 @@
 
 #include "cas/check.h"
 
+namespace cas {
+
 // Storage for cells and symbol texts that are released together. From its construction
 // to its destruction an arena is in use: every Sexp cell and symbol text made meanwhile is
 // taken from it, deleting such a cell does nothing, and Clear releases all of them at
@@ -168,5 +170,7 @@ class Sexp {
 // Releases a whole tree that shares no cells with any other (and no cell twice), without
 // recursing, so any depth or length is safe.
 void DeleteTree(Sexp* tree);
+
+}  // namespace cas
 
 #endif

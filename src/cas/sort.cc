@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+namespace cas {
+
 namespace {
 
 // Each chunk of line texts holds at least this many bytes; a longer line gets a chunk of
@@ -229,3 +231,5 @@ bool PrintSorted(const UuidMap& map) {
   }
   return true;
 }
+
+}  // namespace cas

@@ -17,6 +17,8 @@
 
 #include "cas/sexp.h"
 
+namespace cas {
+
 // The lines of one module in input order.
 class LineVector {
  public:
@@ -86,5 +88,7 @@ struct IndexAndLevel {
 // lines sorted stably by level, each line preceded by its UUID. False when the levels of
 // a module cannot be calculated; that module and the later ones print nothing.
 bool PrintSorted(const UuidMap& map);
+
+}  // namespace cas
 
 #endif

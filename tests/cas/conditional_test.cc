@@ -4,6 +4,7 @@
 
 #include "cas/transform.h"
 
+namespace cas {
 namespace {
 
 TEST(TransformConditionalWithPiecewise, ACaseThatIsNoEquationIsReported) {
@@ -15,3 +16,4 @@ TEST(TransformConditionalWithPiecewise, ACaseThatIsNoEquationIsReported) {
 }
 
 }  // namespace
+}  // namespace cas

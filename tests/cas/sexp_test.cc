@@ -8,6 +8,7 @@
 
 #include "cas/sexp.h"
 
+namespace cas {
 namespace {
 
 std::string Printed(const Sexp* s) {
@@ -122,8 +123,6 @@ TEST(Sexp, LongAndDeepTreesPrintAndClone) {
   EXPECT_EQ(text, Written(deep));
 }
 
-}  // namespace
-
 TEST(SexpArena, CellsOfOneLineGoTogether) {
   EXPECT_EQ(SexpArena::Current(), nullptr);
   {
@@ -145,3 +144,6 @@ TEST(SexpArena, CellsOfOneLineGoTogether) {
   EXPECT_EQ(Printed(tree), "(f 1)");
   DeleteTree(tree);
 }
+
+}  // namespace
+}  // namespace cas

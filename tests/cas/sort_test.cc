@@ -11,6 +11,7 @@
 #include "cas/sort.h"
 #include "support/program.h"
 
+namespace cas {
 namespace {
 
 using testing_support::Result;
@@ -198,3 +199,4 @@ TEST(SortLevels, ReportUnsolvedIdsInAscendingOrder) {
 }
 
 }  // namespace
+}  // namespace cas

@@ -13,6 +13,7 @@ TEST(TransformConditionalWithPiecewise, ACaseThatIsNoEquationIsReported) {
       Sexp::CreateList2(new Sexp("case-set"), Sexp::CreateList2(new Sexp("case"), statement));
   EXPECT_EXIT(TransformConditionalWithPiecewise("u-1", conditional), testing::ExitedWithCode(1),
               "^equation expected, but invalid formula found in a <case-set>: u-1\n$");
+  DeleteTree(conditional);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The shortest exact "%g" form of a double.
 #include "number_text.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,4 +19,48 @@ std::string ShortestText(double d) {
   }
   std::snprintf(buffer, sizeof buffer, "%.17g", d);
   return buffer;
+}
+
+namespace {
+
+bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The index after the digits that start at i.
+std::size_t SkipDigits(const std::string& s, std::size_t i) {
+  while (i < s.size() && IsDigit(s[i])) ++i;
+  return i;
+}
+
+}  // namespace
+
+bool ReadDecimalNumber(const std::string& text, std::string* trimmed, double* value) {
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && IsSpace(text[begin])) ++begin;
+  while (end > begin && IsSpace(text[end - 1])) --end;
+  std::string s = text.substr(begin, end - begin);
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  std::size_t integer_end = SkipDigits(s, i);
+  std::size_t digits = integer_end - i;
+  i = integer_end;
+  if (i < s.size() && s[i] == '.') {
+    std::size_t fraction_end = SkipDigits(s, i + 1);
+    digits += fraction_end - (i + 1);
+    i = fraction_end;
+  }
+  if (digits == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    std::size_t exponent_end = SkipDigits(s, j);
+    if (exponent_end == j) return false;
+    i = exponent_end;
+  }
+  if (i != s.size()) return false;
+  double d = std::strtod(s.c_str(), nullptr);
+  if (!std::isfinite(d)) return false;
+  *trimmed = s;
+  *value = d;
+  return true;
 }

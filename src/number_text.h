@@ -2,6 +2,8 @@
 // form, N from 6 to 17, that converts back to the same double. Where "%g" is already exact
 // (0.1, 2, 1000, 1e-05, 1e+06) the text is "%g"'s; 3.14159265 stays 3.14159265 and
 // 1234567.0 prints 1234567 instead of "%g"'s 1.23457e+06.
+// The reading side checks number texts that come from outside (a model's step, a run
+// configuration's tokens) before a program passes them on.
 #ifndef OSTREL_NUMBER_TEXT_H_
 #define OSTREL_NUMBER_TEXT_H_
 
@@ -11,5 +13,12 @@
 // the chain (strtod and the scanners) converts back to the same infinity; a NaN is "%g"'s
 // "nan" or "-nan".
 std::string ShortestText(double d);
+
+// True when text, apart from white space around it, is one finite decimal number: an
+// optional sign, digits with an optional point (at least one digit), and an optional
+// exponent of "e" or "E", an optional sign and digits. No "inf", "nan" or hexadecimal form,
+// and none whose value overflows to an infinity. On success *trimmed holds the text without
+// the white space and *value its value.
+bool ReadDecimalNumber(const std::string& text, std::string* trimmed, double* value);
 
 #endif

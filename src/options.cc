@@ -35,6 +35,20 @@ bool OptionsTable::Parse(int argc, char** argv, po::variables_map* vm) const {
   return true;
 }
 
+void OptionsTable::AddOperand(const char* name, const char* text) {
+  options_.add_options()(name, po::value<std::string>(), text);
+  positional_.add(name, 1);
+  operands_.push_back(name);
+}
+
+void OptionsTable::ParseOperandsOrExit(int argc, char** argv, po::variables_map* vm) const {
+  if (!Parse(argc, argv, vm)) ExitWithUsage(argv[0], 1);
+  if (vm->count("help")) ExitWithUsage(argv[0], 0);
+  for (const std::string& operand : operands_) {
+    if (!vm->count(operand)) ExitWithUsage(argv[0], 1);
+  }
+}
+
 void OptionsTable::PrintUsage(const char* argv0) const {
   AddHelp();
   std::cerr << "usage: " << argv0 << usage_suffix_ << '\n' << options_;

@@ -4,6 +4,7 @@
 #define OSTREL_OPTIONS_H_
 
 #include <string>
+#include <vector>
 
 #include <boost/program_options.hpp>
 
@@ -30,6 +31,14 @@ class OptionsTable {
   // many positional arguments, ...); prints nothing.
   bool Parse(int argc, char** argv, po::variables_map* vm) const;
 
+  // Adds a string option name with its text that is also the next positional argument.
+  void AddOperand(const char* name, const char* text);
+
+  // Parses argv into vm for a program whose arguments are its operands: ends the program
+  // with the usage and status 0 on help, and with status 1 when the command line does not
+  // parse or an operand is missing.
+  void ParseOperandsOrExit(int argc, char** argv, po::variables_map* vm) const;
+
   // Prints "usage: " argv0 usage_suffix, a line feed and the table on standard error.
   void PrintUsage(const char* argv0) const;
   [[noreturn]] void ExitWithUsage(const char* argv0, int status) const;
@@ -42,6 +51,7 @@ class OptionsTable {
   mutable po::options_description options_;
   mutable bool help_added_ = false;
   po::positional_options_description positional_;
+  std::vector<std::string> operands_;
 };
 
 #endif

@@ -12,22 +12,12 @@
 #include <cstring>
 
 #include "options.h"
+#include "same_file.h"
+#include "sys/write_all.h"
 
 namespace {
 
 constexpr size_t kBufferSize = 4096;
-
-// Writes all of data; false on a short or failed write.
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
 
 // Copies the file at path to out_fd. Returns false after printing why.
 bool CopyInto(const char* path, int out_fd, const char* out_path, char* buffer) {
@@ -45,7 +35,7 @@ bool CopyInto(const char* path, int out_fd, const char* out_path, char* buffer) 
       return false;
     }
     if (n == 0) break;
-    if (!WriteAll(out_fd, buffer, static_cast<size_t>(n))) {
+    if (!sys::WriteAll(out_fd, buffer, static_cast<size_t>(n))) {
       std::fprintf(stderr, "failed to write into %s\n", out_path);
       close(in);
       return false;
@@ -86,10 +76,7 @@ int main(int argc, char** argv) {
   // device such as the null device is written as it is.
   bool regular = S_ISREG(out_stat.st_mode);
   for (int i = 1; regular && i < argc - 1; ++i) {
-    struct stat in_stat;
-    if (stat(argv[i], &in_stat) == 0 && in_stat.st_dev == out_stat.st_dev &&
-        in_stat.st_ino == out_stat.st_ino) {
-      std::fprintf(stderr, "input is the same file as the output: %s\n", argv[i]);
+    if (InputIsOutput(argv[i], out_stat)) {
       close(out);
       std::free(buffer);
       return 1;

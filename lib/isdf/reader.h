@@ -11,7 +11,9 @@
 // overwritten by the next step.
 //
 // The lengths in a header are not trusted: a block or a step longer than what the stream
-// can still hold fails before anything is allocated for it.
+// can still hold fails before anything is allocated for it. Skipping positions a stream
+// that can seek and reads and discards the bytes of one that cannot (a pipe); either way a
+// block that runs past the end of the input fails with the block's message.
 #ifndef OSTREL_ISDF_READER_H_
 #define OSTREL_ISDF_READER_H_
 
@@ -20,7 +22,6 @@
 #include <cstdio>
 #include <cstring>
 #include <istream>
-#include <memory>
 #include <new>
 #include <vector>
 
@@ -28,9 +29,8 @@
 
 namespace isdf {
 
-namespace detail {
-
 // Bytes from the stream's position to its end, or -1 when the stream cannot tell (a pipe).
+// The stream is left where it was.
 inline int64_t RemainingBytes(std::istream* is) {
   std::streampos here = is->tellg();
   if (here == std::streampos(-1)) return -1;
@@ -45,10 +45,7 @@ inline int64_t RemainingBytes(std::istream* is) {
   return static_cast<int64_t>(end - here);
 }
 
-inline uint32_t DecodeUint32(const char* p) {
-  const unsigned char* u = reinterpret_cast<const unsigned char*>(p);
-  return uint32_t(u[0]) | (uint32_t(u[1]) << 8) | (uint32_t(u[2]) << 16) | (uint32_t(u[3]) << 24);
-}
+namespace detail {
 
 inline bool Report(const char* message) {
   std::fprintf(stderr, "%s\n", message);
@@ -151,48 +148,59 @@ class Reader {
     uint64_t length = uint64_t(header_.num_objs) * sizeof(double);
     if (length == 0) return detail::Report("num_objs was 0");
     if (!*is) return detail::Report("error occurred at reading input");
-    int64_t remaining = detail::RemainingBytes(is);
+    int64_t remaining = RemainingBytes(is);
     if (remaining >= 0 && static_cast<uint64_t>(remaining) < length) {
       if (remaining == 0) return true;
       return detail::Report("truncated input");
     }
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[length]);
-    if (!buffer) return detail::Report("failed to allocate step of bytes: ", length);
+    std::vector<char> buffer;
+    if (!ReadUpTo(is, length, remaining, &buffer)) return false;
     for (;;) {
-      is->read(buffer.get(), static_cast<std::streamsize>(length));
       if (is->bad()) return detail::Report("error occurred at reading input");
-      uint64_t got = static_cast<uint64_t>(is->gcount());
-      if (got < length) {
-        if (got == 0) return true;
+      if (buffer.size() < length) {
+        if (buffer.empty()) return true;
         return detail::Report("truncated input");
       }
-      if (handler->GetStep(static_cast<size_t>(length), buffer.get()) == 0) return false;
+      if (handler->GetStep(static_cast<size_t>(length), buffer.data()) == 0) return false;
+      is->read(buffer.data(), static_cast<std::streamsize>(length));
+      if (static_cast<uint64_t>(is->gcount()) < length) buffer.resize(is->gcount());
     }
   }
 
  private:
-  // Reads size bytes into block with one read when the stream's length is known, else in
-  // bounded pieces, so that a damaged length never allocates more than the input holds.
+  static constexpr uint64_t kPiece = 1u << 20;
+
+  // Reads up to size bytes into block, which ends up holding what arrived. A stream of
+  // known length (remaining not -1, and at least size) is read with one read; otherwise the
+  // block grows piece by piece, so that a damaged length never allocates more than the input
+  // holds. False, after a message, when the block cannot be allocated.
+  static bool ReadUpTo(std::istream* is, uint64_t size, int64_t remaining,
+                       std::vector<char>* block) {
+    block->clear();
+    uint64_t most = remaining >= 0 ? size : kPiece;
+    while (block->size() < size) {
+      size_t old = block->size();
+      size_t piece = static_cast<size_t>(std::min<uint64_t>(most, size - old));
+      if (!Resize(block, old + piece)) return false;
+      is->read(block->data() + old, static_cast<std::streamsize>(piece));
+      size_t got = static_cast<size_t>(is->gcount());
+      if (got < piece) {
+        block->resize(old + got);
+        break;
+      }
+    }
+    return true;
+  }
+
+  // Reads a whole block of size bytes, or reports message.
   static bool ReadBlock(std::istream* is, uint32_t size, std::vector<char>* block,
                         const char* message) {
     block->clear();
     if (!*is) return detail::Report(message);
-    int64_t remaining = detail::RemainingBytes(is);
-    if (remaining >= 0) {
-      if (static_cast<uint64_t>(remaining) < size) return detail::Report(message);
-      if (!Resize(block, size)) return false;
-      is->read(block->data(), size);
-      if (!*is) return detail::Report(message);
-      return true;
-    }
-    constexpr uint32_t kPiece = 1u << 20;
-    while (block->size() < size) {
-      size_t old = block->size();
-      size_t piece = std::min<size_t>(kPiece, size - old);
-      if (!Resize(block, old + piece)) return false;
-      is->read(block->data() + old, static_cast<std::streamsize>(piece));
-      if (!*is) return detail::Report(message);
-    }
+    int64_t remaining = RemainingBytes(is);
+    if (remaining >= 0 && static_cast<uint64_t>(remaining) < size) return detail::Report(message);
+    if (!ReadUpTo(is, size, remaining, block)) return false;
+    if (block->size() < size || is->bad()) return detail::Report(message);
     return true;
   }
 
@@ -205,12 +213,25 @@ class Reader {
     return true;
   }
 
+  // Moves the stream size bytes forward, or reports message. A stream that can seek is
+  // positioned (never past its end); one that cannot, a pipe, is read and the bytes
+  // discarded.
   static bool Skip(std::istream* is, uint32_t size, const char* message) {
     if (!*is) return detail::Report(message);
-    int64_t remaining = detail::RemainingBytes(is);
-    if (remaining >= 0 && static_cast<uint64_t>(remaining) < size) return detail::Report(message);
-    is->seekg(size, std::ios::cur);
-    if (!*is) return detail::Report(message);
+    int64_t remaining = RemainingBytes(is);
+    if (remaining >= 0) {
+      if (static_cast<uint64_t>(remaining) < size) return detail::Report(message);
+      is->seekg(size, std::ios::cur);
+      if (!*is) return detail::Report(message);
+      return true;
+    }
+    char scratch[1 << 16];
+    for (uint32_t left = size; left > 0;) {
+      uint32_t piece = std::min<uint32_t>(left, sizeof(scratch));
+      is->read(scratch, piece);
+      if (!*is) return detail::Report(message);
+      left -= piece;
+    }
     return true;
   }
 
@@ -225,7 +246,7 @@ class Reader {
     for (uint32_t i = 0; i < header_.num_objs; ++i) {
       uint64_t left = static_cast<uint64_t>(end - p);
       if (left < 4) return detail::Report(exceeded, left);
-      uint32_t n = detail::DecodeUint32(p);
+      uint32_t n = DecodeUint32(p);
       if (n > left - 4) return detail::Report(exceeded, n);
       callback(i, n, p + 4);
       p += 4 + static_cast<uint64_t>(n);

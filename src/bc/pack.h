@@ -4,6 +4,7 @@
 #define OSTREL_BC_PACK_H_
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <istream>
 #include <ostream>
@@ -46,6 +47,8 @@ bool UnpackFromIstream(T& message, std::istream* is) {
   if (!is->good()) return false;
   uint32_t n = (uint32_t(head[0]) << 24) | (uint32_t(head[1]) << 16) |
                (uint32_t(head[2]) << 8) | uint32_t(head[3]);
+  // The protobuf library parses no message of 2 GiB or more.
+  if (n > static_cast<uint32_t>(INT_MAX)) return false;
   // Read in bounded chunks so that a damaged length cannot make us allocate far more than
   // the stream holds.
   std::string body;
@@ -57,7 +60,10 @@ bool UnpackFromIstream(T& message, std::istream* is) {
     is->read(&body[old], static_cast<std::streamsize>(want));
     if (!is->good()) return false;
   }
-  return message.ParseFromArray(body.data(), static_cast<int>(body.size()));
+  // Parsed partially and then checked, so that a missing required field fails the read
+  // without the library's own log line on standard error.
+  return message.ParsePartialFromArray(body.data(), static_cast<int>(body.size())) &&
+         message.IsInitialized();
 }
 
 template <typename T>

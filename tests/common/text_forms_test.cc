@@ -53,4 +53,33 @@ TEST(ShortestText, ReadsBackAsTheSameDouble) {
   }
 }
 
+TEST(ReadDecimalNumber, TakesOneFiniteDecimalNumberTrimmed) {
+  struct Case {
+    const char* text;
+    const char* trimmed;
+    double value;
+  };
+  for (const Case& c : {Case{"0.01", "0.01", 0.01}, Case{" 1e3\n", "1e3", 1000},
+                        Case{"\t-2.5E-3 ", "-2.5E-3", -0.0025}, Case{"+7", "+7", 7},
+                        Case{"5.", "5.", 5}, Case{".5", ".5", 0.5}, Case{"1e-400", "1e-400", 0},
+                        Case{"1234567", "1234567", 1234567}}) {
+    std::string trimmed;
+    double value = -1;
+    EXPECT_TRUE(ReadDecimalNumber(c.text, &trimmed, &value)) << c.text;
+    EXPECT_EQ(trimmed, c.trimmed);
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+}
+
+TEST(ReadDecimalNumber, RefusesEveryOtherText) {
+  for (const char* text : {"", " ", ".", "-", "+.", "e5", "1e", "1e+", "0.01;id", "1 2", "inf",
+                           "-inf", "nan", "NAN", "infinity", "0x10", "0x1p3", "1e999", "--1",
+                           "1.2.3", "1,5", "$(x)", "1#", "12a"}) {
+    std::string trimmed = "unchanged";
+    double value = -1;
+    EXPECT_FALSE(ReadDecimalNumber(text, &trimmed, &value)) << text;
+    EXPECT_EQ(trimmed, "unchanged");
+  }
+}
+
 }  // namespace

@@ -1,0 +1,13 @@
+// The messages of FilterLoader.
+#include "filter/filter_loader.h"
+
+#include <iostream>
+
+namespace filter {
+
+bool ReportFilter(const char* message) {
+  std::cerr << message << std::endl;
+  return false;
+}
+
+}  // namespace filter

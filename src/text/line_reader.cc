@@ -1,0 +1,33 @@
+// Reading text files line by line with a bounded line length.
+#include "text/line_reader.h"
+
+#include <iostream>
+
+namespace text {
+
+LineReader::LineReader(const std::string& path) : ifs_(path), path_(path) {}
+
+LineReader::Status LineReader::Next(std::string* line) {
+  typedef std::ifstream::traits_type Traits;
+  std::streambuf* sb = ifs_.rdbuf();
+  line->clear();
+  Traits::int_type c = sb->sbumpc();
+  if (Traits::eq_int_type(c, Traits::eof())) return kEnd;
+  ++number_;
+  // One character more than the limit may be the carriage return of a CR LF end.
+  while (!Traits::eq_int_type(c, Traits::eof()) && c != '\n') {
+    if (line->size() > kMaxLineSize) return TooLong();
+    line->push_back(Traits::to_char_type(c));
+    c = sb->sbumpc();
+  }
+  if (c == '\n' && !line->empty() && line->back() == '\r') line->pop_back();
+  if (line->size() > kMaxLineSize) return TooLong();
+  return kLine;
+}
+
+LineReader::Status LineReader::TooLong() const {
+  std::cerr << "line too long: " << path_ << ":" << number_ << std::endl;
+  return kFailed;
+}
+
+}  // namespace text

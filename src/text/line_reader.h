@@ -1,0 +1,43 @@
+// Reading the line-oriented text files the tools exchange: a line ends at a line feed (the
+// last one may lack it), a carriage return before the line feed is dropped, so that a file
+// written with CR LF line ends reads the same, and a line holds at most kMaxLineSize
+// characters: a longer one fails the read instead of ending it.
+#ifndef OSTREL_TEXT_LINE_READER_H_
+#define OSTREL_TEXT_LINE_READER_H_
+
+#include <cstddef>
+#include <fstream>
+#include <string>
+
+namespace text {
+
+constexpr std::size_t kMaxLineSize = 1023;
+
+class LineReader {
+ public:
+  // Opens path as text; is_open tells whether that worked.
+  explicit LineReader(const std::string& path);
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  bool is_open() const { return ifs_.is_open(); }
+
+  enum Status { kLine, kEnd, kFailed };
+
+  // Reads the next line, without its line end, into *line: kLine, or kEnd when the file has
+  // no further line. kFailed after printing "line too long: " with the path and the line
+  // number (path:N) for a line of more than kMaxLineSize characters.
+  Status Next(std::string* line);
+
+ private:
+  // Prints the message for the current line; kFailed.
+  Status TooLong() const;
+
+  std::ifstream ifs_;
+  std::string path_;
+  std::size_t number_ = 0;
+};
+
+}  // namespace text
+
+#endif

@@ -1,0 +1,86 @@
+// A PHML model with a template of two instances and edges between them, loaded by
+// ostrel-phml and run through ostrel-layout, ostrel-filter and ostrel-flow as the load rules
+// run them: the slots of the layer as computed by hand.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "database.h"
+#include "support/model_db.h"
+#include "support/program.h"
+#include "support/streams.h"
+
+using testing_support::DescribeFilter;
+using testing_support::DescribeLayout;
+using testing_support::QueryRows;
+using testing_support::Result;
+using testing_support::Sandbox;
+
+namespace {
+
+// The fixture's modules: S feeds port 3 of the template T, whose copies of A and B are
+// joined A:1 -> B:2 in each instance.
+const char kS[] = "11111111-1111-4111-8111-111111111111";
+const char kA[] = "33333333-3333-4333-8333-333333333333";
+const char kB[] = "44444444-4444-4444-8444-444444444444";
+
+// Runs program in box, which must succeed without a message; its standard output goes to
+// out_file when one is named.
+void Step(const Sandbox& box, const std::string& program, const std::vector<std::string>& args,
+          const std::string& out_file = "") {
+  Result r = box.Run(program, args);
+  ASSERT_EQ(r.status, 0) << program << ": " << r.err;
+  EXPECT_EQ(r.err, "") << program;
+  if (!out_file.empty()) box.Write(out_file, r.out);
+}
+
+TEST(StateChain, TemplateOfTwoInstances) {
+  Sandbox box;
+  box.CopyFixture("passes/two-instances.phml", "model.phml");
+  ASSERT_EQ(SaveModelFile(box.Path("model").c_str(), "model.phml"), 1);
+  box.Write("combine-name.txt", "");
+  Step(box, "ostrel-concat", {"model", "modeldb"});
+  Step(box, "ostrel-phml", {"modeldb"});
+  // The copies of A and B in the first instance (labelled) and in the second.
+  auto copies = [&box](const char* module) {
+    return QueryRows(box.Path("modeldb"),
+                     std::string("SELECT uuid FROM scopes WHERE space_id = '") + module +
+                         "' ORDER BY rowid");
+  };
+  const std::vector<std::string> a = copies(kA), b = copies(kB);
+  ASSERT_EQ(a.size(), 2u);
+  ASSERT_EQ(b.size(), 2u);
+
+  // Tracks in UUID order, the capsule T without quantities has none: S takes slot 4, A's
+  // block of one slot a1 5 and a2 6, B's block of two b1 7 and 8, b2 9 and 10.
+  Step(box, "ostrel-layout", {"modeldb", "combine-name.txt", "layout"});
+  EXPECT_EQ(DescribeLayout(box.Read("layout")),
+            "T " + std::string(kS) + " nos=1 nod=1 name=S\n"
+            "D 1 s size=1 V unit=ms\n"
+            "S " + kS + "\n"
+            "T " + kA + " nos=2 nod=1 name=A\n"
+            "D 1 a size=1 V unit=ms\n"
+            "S " + a[0] + " label=first\n"
+            "S " + a[1] + "\n"
+            "T " + kB + " nos=2 nod=2 name=B\n"
+            "D 1 b size=1 V unit=ms\n"
+            "D 2 k size=1 S unit=ms\n"
+            "S " + b[0] + " label=first\n"
+            "S " + b[1] + "\n");
+
+  box.Write("spec.txt", b[1] + " k\n" + a[0] + " a\n" + kS + " s\n" + b[0] + " s\n");
+  Step(box, "ostrel-filter", {"modeldb", "spec.txt", "layout", "filter"});
+  EXPECT_EQ(DescribeFilter(box.Read("filter")),
+            "H 11\n"
+            "C 0+1 00000000-0000-0000-0000-000000000000 0 time unit=\n"
+            "C 4+1 " + std::string(kS) + " 1 s unit=ms\n"
+            "C 5+1 " + a[0] + " 1 a unit=ms label=first\n"
+            "C 10+1 " + b[1] + " 2 k unit=ms\n");
+
+  // S:1 feeds a1 and a2 through the instances' port; a1 feeds b1 and a2 feeds b2.
+  Step(box, "ostrel-flow", {"modeldb", "layout"}, "flow.txt");
+  EXPECT_EQ(box.Read("flow.txt"), "4 5\n4 6\n5 7\n6 9\n");
+}
+
+}  // namespace

@@ -33,8 +33,7 @@ class Filter {
   void ReadColumn(filter::Column* column) {
     if (!error_.empty()) return;
     if (column->size() < 0) {
-      error_ = "negative size of Column " + column->name() + ": " +
-               std::to_string(column->size());
+      error_ = "negative size of Column " + column->name() + ": " + std::to_string(column->size());
       return;
     }
     if (column->uuid().size() != kUuidBytesSize) {
@@ -81,13 +80,12 @@ class Filter {
   }
 
   // Whether n more entries of text fit in block; otherwise notes the refusal.
-  bool Fits(const std::string& block, std::uint64_t n, const std::string& text,
-            const char* name) {
+  bool Fits(const std::string& block, std::uint64_t n, const std::string& text, const char* name) {
     // n < 2^31 and an entry is less than 2^33 bytes long, so the sum fits in 64 bits.
     const std::uint64_t entry = 4 + static_cast<std::uint64_t>(text.size());
     if (block.size() + n * entry <= UINT32_MAX) return true;
-    error_ = std::string(name) + " of the filter's columns exceed " +
-             std::to_string(UINT32_MAX) + " bytes";
+    error_ = std::string(name) + " of the filter's columns exceed " + std::to_string(UINT32_MAX) +
+             " bytes";
     return false;
   }
 

@@ -15,9 +15,11 @@ namespace {
 // Prints the lines; false, before any line, after LayerSize's or CheckSectorIds' message.
 bool PrintSpecs(const lo::LayoutRecords& records, std::ostream* os) {
   if (!lo::CheckSectorIds(records)) return false;
-  return lo::WalkSelected(records, lo::kVariablesAndStates, [os](const lo::Slot& s) {
-           *os << UuidText(s.sector().id().data()) << ' ' << s.data().name() << '\n';
-         })
+  return lo::WalkSelected(records, lo::kVariablesAndStates,
+                          [os](const lo::Slot& s) {
+                            *os << UuidText(s.sector().id().data()) << ' ' << s.data().name()
+                                << '\n';
+                          })
       .has_value();
 }
 

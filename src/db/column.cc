@@ -91,8 +91,7 @@ bool BlobUuid(sqlite3_stmt* stmt, int col, const char* column, const char* table
   const void* blob = sqlite3_column_blob(stmt, col);
   int size = sqlite3_column_bytes(stmt, col);
   if (size != static_cast<int>(kUuidBytesSize)) {
-    std::cerr << "invalid " << column << " in " << table << ": " << size << " bytes"
-              << std::endl;
+    std::cerr << "invalid " << column << " in " << table << ": " << size << " bytes" << std::endl;
     return false;
   }
   bytes->assign(static_cast<const char*>(blob), kUuidBytesSize);

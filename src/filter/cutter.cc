@@ -8,9 +8,7 @@
 
 namespace filter {
 
-void Cutter::ReadColumn(Column* column) {
-  columns_.emplace(column->position(), column->size());
-}
+void Cutter::ReadColumn(Column* column) { columns_.emplace(column->position(), column->size()); }
 
 bool Cutter::Load(const std::string& path) {
   FilterLoader loader(path);

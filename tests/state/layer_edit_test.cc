@@ -12,7 +12,7 @@
 #include "support/streams.h"
 
 using testing_support::Doubles;
-using testing_support::ExecSql;
+using testing_support::ExpectCommands;
 using testing_support::LayoutStream;
 using testing_support::LayoutTrack;
 using testing_support::MakeModelDb;
@@ -48,7 +48,9 @@ TEST(OstrelTimer, SetsTheTimeSlots) {
       {"time and end", {"1.5", "2e3"}, in, Doubles({1.5, 2000}) + in.substr(16)},
       {"negative, named", {"--time=-2"}, in, Doubles({-2}) + in.substr(8)},
       {"exactly 32 bytes", {"0", "100", "0.01"}, in.substr(0, 32), set + in.substr(24, 8)},
-      {"not a whole number of doubles", {"0", "100", "0.01"}, in.substr(0, 35),
+      {"not a whole number of doubles",
+       {"0", "100", "0.01"},
+       in.substr(0, 35),
        set + in.substr(24, 11)},
   };
   for (const Case& c : cases) {
@@ -75,8 +77,9 @@ TEST(OstrelTimer, StreamsInChunks) {
   Sandbox box;
   const std::string in = Bytes(3000);
   box.Write("in", in);
-  Result r = Shell(box, "{ head -c 10 in; sleep 0.1; tail -c +11 in | head -c 1500; sleep 0.1; "
-                        "tail -c 1490 in; } | ostrel-timer 7 8 9");
+  Result r = Shell(box,
+                   "{ head -c 10 in; sleep 0.1; tail -c +11 in | head -c 1500; sleep 0.1; "
+                   "tail -c 1490 in; } | ostrel-timer 7 8 9");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, Doubles({7, 8, 9}) + in.substr(24));
   // The fourth positional argument is the input file.
@@ -97,34 +100,25 @@ TEST(OstrelTimer, UsageAndFailures) {
       "  --dt arg              dt\n"
       "  --input arg           Input file name\n"
       "  -h [ --help ]         Show this message\n";
-  struct Case {
-    std::string command;
-    int status;
-    std::string err;
-  };
-  const Case cases[] = {
-      {"ostrel-timer -h", 0, usage},
-      {"ostrel-timer 1 2 3 in --help", 0, usage},
-      {"ostrel-timer abc < in", 1, usage},
-      {"ostrel-timer 1 2 3 in more", 1, usage},
-      {"ostrel-timer --time 1 --time 2 < in", 1, usage},
-      {"ostrel-timer --unknown < in", 1, usage},
-      {"ostrel-timer 0 100 0.01 < short", 1, "too short input\n"},
-      {"ostrel-timer < /dev/null", 1, "too short input\n"},
-      {"ostrel-timer 0 100 0.01 short", 1, "too short input\n"},
-      {"ostrel-timer 0 100 0.01 missing", 1, "could not open file: missing\n"},
-      {"ostrel-timer 0 100 0.01 dir", 1, "could not read file: dir\n"},
-      {"cat in | ostrel-timer --input /dev/stdin", 1, "could not seek end of file: /dev/stdin\n"},
-      {"ostrel-timer 0 100 0.01 < dir", 1, "failed to read input\n"},
-      {"ostrel-timer 0 100 0.01 < in > /dev/full", 1, "failed to write standard output\n"},
-      {"ostrel-timer 0 100 0.01 in > /dev/full", 1, "failed to write standard output\n"},
-  };
-  for (const Case& c : cases) {
-    Result r = Shell(box, c.command);
-    EXPECT_EQ(r.status, c.status) << c.command;
-    EXPECT_EQ(r.err, c.err) << c.command;
-    EXPECT_EQ(r.out, "") << c.command;
-  }
+  ExpectCommands(
+      box, {
+               {"ostrel-timer -h", 0, usage},
+               {"ostrel-timer 1 2 3 in --help", 0, usage},
+               {"ostrel-timer abc < in", 1, usage},
+               {"ostrel-timer 1 2 3 in more", 1, usage},
+               {"ostrel-timer --time 1 --time 2 < in", 1, usage},
+               {"ostrel-timer --unknown < in", 1, usage},
+               {"ostrel-timer 0 100 0.01 < short", 1, "too short input\n"},
+               {"ostrel-timer < /dev/null", 1, "too short input\n"},
+               {"ostrel-timer 0 100 0.01 short", 1, "too short input\n"},
+               {"ostrel-timer 0 100 0.01 missing", 1, "could not open file: missing\n"},
+               {"ostrel-timer 0 100 0.01 dir", 1, "could not read file: dir\n"},
+               {"cat in | ostrel-timer --input /dev/stdin", 1,
+                "could not seek end of file: /dev/stdin\n"},
+               {"ostrel-timer 0 100 0.01 < dir", 1, "failed to read input\n"},
+               {"ostrel-timer 0 100 0.01 < in > /dev/full", 1, "failed to write standard output\n"},
+               {"ostrel-timer 0 100 0.01 in > /dev/full", 1, "failed to write standard output\n"},
+           });
 }
 
 // Tracks A (a1, a2; sector p) and B (b1; sector r): p's block is 4 and 5, r's 6; 7 slots.
@@ -151,8 +145,8 @@ std::string Blob(const std::string& uuid) {
 // An INSERT of one sprinkles row.
 std::string Row(const std::string& track, const std::string& sector, const std::string& pq_id,
                 const std::string& value) {
-  return "INSERT INTO sprinkles VALUES (" + track + ", " + sector + ", " + pq_id + ", " +
-         value + ");";
+  return "INSERT INTO sprinkles VALUES (" + track + ", " + sector + ", " + pq_id + ", " + value +
+         ");";
 }
 
 std::string Row(const char* track, const char* sector, int pq_id, double value) {
@@ -200,14 +194,13 @@ TEST(OstrelOverwrite, TargetValuesAtTheirSlots) {
   };
   const Case cases[] = {
       {"a1 of p", Row(kA, kP, 1, 42.5), kTwoTracks, Doubles(Layer(7)), with({{4, 42.5}})},
-      {"rows in order, the later wins",
-       Row(kB, kR, 1, 1) + Row(kA, kP, 2, 2) + Row(kB, kR, 1, 3), kTwoTracks,
-       Doubles(Layer(7)), with({{5, 2}, {6, 3}})},
+      {"rows in order, the later wins", Row(kB, kR, 1, 1) + Row(kA, kP, 2, 2) + Row(kB, kR, 1, 3),
+       kTwoTracks, Doubles(Layer(7)), with({{5, 2}, {6, 3}})},
       {"no row", "", kTwoTracks, Doubles(Layer(7)), with({})},
       {"only the first layer of the data", "", kTwoTracks, Doubles(Layer(9)), with({})},
       // The first c1 and the first p count; a quantity of size 2 gets its first slot.
-      {"sizes, repeated ids", Row(kC, kQ, 1, 10) + Row(kC, kP, 2, 20), sized,
-       Doubles(Layer(16)), with({{8, 10}, {6, 20}}, 16)},
+      {"sizes, repeated ids", Row(kC, kQ, 1, 10) + Row(kC, kP, 2, 20), sized, Doubles(Layer(16)),
+       with({{8, 10}, {6, 20}}, 16)},
   };
   for (const Case& c : cases) {
     Result r = Overwrite(c.sql, c.layout, c.data);
@@ -218,8 +211,7 @@ TEST(OstrelOverwrite, TargetValuesAtTheirSlots) {
 }
 
 TEST(OstrelOverwrite, RefusedRows) {
-  const std::vector<LayoutTrack> empty_last = {
-      {kA, {{1, "a1"}, {2, "a2", 0}}, {{kP}}}};
+  const std::vector<LayoutTrack> empty_last = {{kA, {{1, "a1"}, {2, "a2", 0}}, {{kP}}}};
   struct Case {
     std::string sql;
     std::vector<LayoutTrack> layout;
@@ -258,33 +250,26 @@ TEST(OstrelOverwrite, UsageAndFailures) {
   box.Write("init", Doubles(Layer(7)));
   box.Write("short", Doubles(Layer(7)).substr(0, 55));
   const std::string usage = "ostrel-overwrite DB LAYOUT DATA OUTPUT\n";
-  struct Case {
-    std::vector<std::string> args;
-    int status;
-    std::string err;
-  };
-  const Case cases[] = {
-      {{"-h"}, 0, usage},
-      {{"--help"}, 0, usage},
-      {{"modeldb"}, 1, usage},
-      {{}, 1, usage},
-      {{"modeldb", "layout", "init"}, 1, usage},
-      {{"modeldb", "layout", "init", "out", "more"}, 1, usage},
-      {{"modeldb", "missing", "init", "out"}, 1, "failed to open layout file\n"},
-      {{"modeldb", "damaged", "init", "out"}, 1, "could not read Track\n"},
-      {{"modeldb", "layout", "missing", "out"}, 1, "could not open missing\n"},
-      {{"modeldb", "layout", "short", "out"}, 1, "missing or short input\n"},
-      {{"missing.db", "layout", "init", "out"}, 1, "failed to open database: missing.db\n"},
-      {{"empty.db", "layout", "init", "out"}, 1, "failed to prepare statement: 1\n"},
-      {{"modeldb", "layout", "init", "no/dir/out"}, 1, "could not open no/dir/out\n"},
-      {{"modeldb", "layout", "init", "/dev/full"}, 1, "failed to write output file: /dev/full\n"},
-  };
-  for (const Case& c : cases) {
-    Result r = box.Run("ostrel-overwrite", c.args);
-    EXPECT_EQ(r.status, c.status) << c.err;
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(r.out, "");
-  }
+  ExpectCommands(
+      box,
+      {
+          {"ostrel-overwrite -h", 0, usage},
+          {"ostrel-overwrite --help", 0, usage},
+          {"ostrel-overwrite modeldb", 1, usage},
+          {"ostrel-overwrite", 1, usage},
+          {"ostrel-overwrite modeldb layout init", 1, usage},
+          {"ostrel-overwrite modeldb layout init out more", 1, usage},
+          {"ostrel-overwrite modeldb missing init out", 1, "failed to open layout file\n"},
+          {"ostrel-overwrite modeldb damaged init out", 1, "could not read Track\n"},
+          {"ostrel-overwrite modeldb layout missing out", 1, "could not open missing\n"},
+          {"ostrel-overwrite modeldb layout short out", 1, "missing or short input\n"},
+          {"ostrel-overwrite missing.db layout init out", 1,
+           "failed to open database: missing.db\n"},
+          {"ostrel-overwrite empty.db layout init out", 1, "failed to prepare statement: 1\n"},
+          {"ostrel-overwrite modeldb layout init no/dir/out", 1, "could not open no/dir/out\n"},
+          {"ostrel-overwrite modeldb layout init /dev/full", 1,
+           "failed to write output file: /dev/full\n"},
+      });
   EXPECT_FALSE(box.Exists("out"));
   EXPECT_FALSE(box.Exists("missing.db"));
 

@@ -12,6 +12,7 @@
 #include "support/streams.h"
 
 using testing_support::DescribeFilter;
+using testing_support::ExpectCommands;
 using testing_support::LayoutStream;
 using testing_support::LayoutTrack;
 using testing_support::Result;
@@ -57,21 +58,34 @@ TEST(Lists, SelectedQuantitiesInLayerOrder) {
        "8c000000-0000-4000-8000-000000000002 a2\n"
        "8c000000-0000-4000-8000-000000000003 b1 x\n",
        "H 11\n"
-       "C 5+1 " + p + " 2 a2 unit= label=p track=A\n"
-       "C 7+1 " + q + " 2 a2 unit= track=A\n"
-       "C 8+2 " + r + " 1 b1 x unit=ms\n",
+       "C 5+1 " +
+           p +
+           " 2 a2 unit= label=p track=A\n"
+           "C 7+1 " +
+           q +
+           " 2 a2 unit= track=A\n"
+           "C 8+2 " +
+           r + " 1 b1 x unit=ms\n",
        "H 11\n"
-       "C 4+1 " + p + " 1 a1 unit=mV label=p track=A\n"
-       "C 6+1 " + q + " 1 a1 unit=mV track=A\n"
-       "C 8+2 " + r + " 1 b1 x unit=ms\n"},
+       "C 4+1 " +
+           p +
+           " 1 a1 unit=mV label=p track=A\n"
+           "C 6+1 " +
+           q +
+           " 1 a1 unit=mV track=A\n"
+           "C 8+2 " +
+           r + " 1 b1 x unit=ms\n"},
       {"no track", {}, "", "H 4\n", "H 4\n"},
       {"static parameters and time series only",
-       {{kA, {{1, "k", 1, 's'}, {2, "ts", 1, 't'}}, {{kP}, {kQ}}}}, "", "H 8\n",
+       {{kA, {{1, "k", 1, 's'}, {2, "ts", 1, 't'}}, {{kP}, {kQ}}}},
+       "",
+       "H 8\n",
        "H 8\nC 4+1 " + p + " 1 k unit=\nC 6+1 " + q + " 1 k unit=\n"},
       // A track without sectors takes no slot.
       {"track without sectors",
        {{kA, {{1, "a", 1, 'x'}}, {}}, {kB, {{1, "b", 1, 'v'}}, {{kR}}}},
-       "8c000000-0000-4000-8000-000000000003 b\n", "H 5\nC 4+1 " + r + " 1 b unit=\n",
+       "8c000000-0000-4000-8000-000000000003 b\n",
+       "H 5\nC 4+1 " + r + " 1 b unit=\n",
        "H 5\n"},
   };
   for (const Case& c : cases) {
@@ -97,22 +111,19 @@ TEST(Lists, UsageAndFailures) {
     sector.set_id(std::string(15, 'i'));
     std::ostringstream os;
     ASSERT_TRUE(PackToOstream(sector, &os));
-    box.Write("short-id", LayoutStream({{kA, {{1, "a1", 1, 'x'}}, {}, std::nullopt, 1, 1}}) +
-                              os.str());
+    box.Write("short-id",
+              LayoutStream({{kA, {{1, "a1", 1, 'x'}}, {}, std::nullopt, 1, 1}}) + os.str());
   }
-  const std::string list_usage = "options:\n"
-                                 "  --layout arg          Input layout file\n"
-                                 "  -h [ --help ]         Show this message\n";
-  const std::string spec_usage = "usage: ostrel-spec LAYOUT\n"
-                                 "options:\n"
-                                 "  --input arg           Input layout file\n"
-                                 "  -h [ --help ]         Show this message\n";
-  struct Case {
-    std::string command;
-    int status;
-    std::string err;
-  };
-  std::vector<Case> cases = {
+  const std::string list_usage =
+      "options:\n"
+      "  --layout arg          Input layout file\n"
+      "  -h [ --help ]         Show this message\n";
+  const std::string spec_usage =
+      "usage: ostrel-spec LAYOUT\n"
+      "options:\n"
+      "  --input arg           Input layout file\n"
+      "  -h [ --help ]         Show this message\n";
+  std::vector<testing_support::CommandCase> cases = {
       {"ostrel-spec -h", 0, spec_usage},
       {"ostrel-spec layout more", 1, spec_usage},
       {"ostrel-spec --unknown", 1, spec_usage},
@@ -122,16 +133,16 @@ TEST(Lists, UsageAndFailures) {
   for (const char* program : {"ostrel-var", "ostrel-param"}) {
     const std::string usage = "usage: " + std::string(program) + " LAYOUT\n" + list_usage;
     const std::string p = program;
-    cases.insert(cases.end(), {
-                                  {p + " -h", 0, usage},
-                                  {p + " --help layout", 0, usage},
-                                  {p, 1, usage},
-                                  {p + " layout more", 1, usage},
-                                  {p + " --unknown layout", 1, usage},
-                                  {p + " missing", 1, "failed to open layout file\n"},
-                                  {p + " --layout layout > /dev/full", 1,
-                                   "failed to write standard output\n"},
-                              });
+    cases.insert(cases.end(),
+                 {
+                     {p + " -h", 0, usage},
+                     {p + " --help layout", 0, usage},
+                     {p, 1, usage},
+                     {p + " layout more", 1, usage},
+                     {p + " --unknown layout", 1, usage},
+                     {p + " missing", 1, "failed to open layout file\n"},
+                     {p + " --layout layout > /dev/full", 1, "failed to write standard output\n"},
+                 });
   }
   for (const char* program : {"ostrel-spec", "ostrel-var", "ostrel-param"}) {
     const std::string p = program;
@@ -141,12 +152,7 @@ TEST(Lists, UsageAndFailures) {
                                   {p + " short-id", 1, "invalid id of Sector: 15 bytes\n"},
                               });
   }
-  for (const Case& c : cases) {
-    Result r = box.Run("sh", {"-c", c.command});
-    EXPECT_EQ(r.status, c.status) << c.command;
-    EXPECT_EQ(r.err, c.err) << c.command;
-    EXPECT_EQ(r.out, "") << c.command;
-  }
+  ExpectCommands(box, cases);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/streams.h"
 
 using testing_support::Doubles;
+using testing_support::ExpectCommands;
 using testing_support::FilterColumn;
 using testing_support::FilterStream;
 using testing_support::IsdfFile;
@@ -53,8 +54,8 @@ TEST(OstrelIsdh, HeaderOfNoColumn) {
   EXPECT_EQ(r.err, "");
   ASSERT_EQ(bytes.size(), 44u);
   EXPECT_EQ(bytes.substr(0, 8), std::string("ISDF\1\1\0\0", 8));
-  EXPECT_TRUE(std::regex_match(bytes.substr(8, 20),
-                               std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")))
+  EXPECT_TRUE(
+      std::regex_match(bytes.substr(8, 20), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")))
       << bytes.substr(8, 20);
   EXPECT_EQ(bytes.substr(28), std::string(16, '\0'));
 }
@@ -109,13 +110,12 @@ TEST(OstrelIsdh, UsageAndFailures) {
   box.Write("filter", filter);
   box.Write("truncated", filter.substr(0, filter.size() - 1));
   box.Write("negative", FilterStream(9, {{0, 1, kNil, 0, "time"}, {4, -1, kP, 1, "v"}}));
-  box.Write("short-uuid",
-            FilterStream(9, {{4, 1, "fifteen-bytes!!", 1, "v", "", std::nullopt, std::nullopt,
-                              true}}));
+  box.Write(
+      "short-uuid",
+      FilterStream(9, {{4, 1, "fifteen-bytes!!", 1, "v", "", std::nullopt, std::nullopt, true}}));
   // 2^31 - 1 entries of 44 bytes each: far past 4 GiB, refused before anything is built.
   box.Write("huge", FilterStream(9, {{4, 2147483647, kP, 1, "0123", ""}}));
-  box.Write("huge-units",
-            FilterStream(9, {{4, 1000, kP, 1, "v", std::string(5000000, 'u')}}));
+  box.Write("huge-units", FilterStream(9, {{4, 1000, kP, 1, "v", std::string(5000000, 'u')}}));
   box.Write("isdh", "kept");
   const std::string usage =
       "usage: ostrel-isdh FILTER OUTPUT\n"
@@ -123,38 +123,30 @@ TEST(OstrelIsdh, UsageAndFailures) {
       "  --filter arg          Filter file name\n"
       "  --output arg          Output file\n"
       "  -h [ --help ]         Show this message\n";
-  struct Case {
-    std::vector<std::string> args;
-    int status;
-    std::string err;
-  };
-  const Case cases[] = {
-      // Help alone, or with one path, lacks a path; with both it only prints the usage.
-      {{"-h"}, 1, usage},
-      {{"--help", "filter"}, 1, usage},
-      {{"-h", "filter", "isdh"}, 0, usage},
-      {{}, 1, usage},
-      {{"filter"}, 1, usage},
-      {{"filter", "isdh", "more"}, 1, usage},
-      {{"--filter", "filter", "--filter", "filter", "isdh"}, 1, usage},
-      {{"--unknown", "filter", "isdh"}, 1, usage},
-      {{"missing", "isdh"}, 1, "failed to open filter file\n"},
-      {{"truncated", "isdh"}, 1, "could not read Column\n"},
-      {{"negative", "isdh"}, 1, "negative size of Column v: -1\n"},
-      {{"short-uuid", "isdh"}, 1, "invalid uuid of Column v: 15 bytes\n"},
-      {{"huge", "isdh"}, 1, "descriptions of the filter's columns exceed 4294967295 bytes\n"},
-      {{"huge-units", "isdh"}, 1, "units of the filter's columns exceed 4294967295 bytes\n"},
-      {{"filter", "no/dir/isdh"}, 1, "could not open output file: no/dir/isdh\n"},
-      {{"filter", "/dev/full"}, 1, "failed to write output file: /dev/full\n"},
-  };
-  for (const Case& c : cases) {
-    Result r = box.Run("ostrel-isdh", c.args);
-    EXPECT_EQ(r.status, c.status) << c.err;
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(r.out, "");
-    // No failure and no usage touches an existing output.
-    EXPECT_EQ(box.Read("isdh"), "kept") << c.err;
-  }
+  ExpectCommands(
+      box, {
+               // Help alone, or with one path, lacks a path; with both it only prints the usage.
+               {"ostrel-isdh -h", 1, usage},
+               {"ostrel-isdh --help filter", 1, usage},
+               {"ostrel-isdh -h filter isdh", 0, usage},
+               {"ostrel-isdh", 1, usage},
+               {"ostrel-isdh filter", 1, usage},
+               {"ostrel-isdh filter isdh more", 1, usage},
+               {"ostrel-isdh --filter filter --filter filter isdh", 1, usage},
+               {"ostrel-isdh --unknown filter isdh", 1, usage},
+               {"ostrel-isdh missing isdh", 1, "failed to open filter file\n"},
+               {"ostrel-isdh truncated isdh", 1, "could not read Column\n"},
+               {"ostrel-isdh negative isdh", 1, "negative size of Column v: -1\n"},
+               {"ostrel-isdh short-uuid isdh", 1, "invalid uuid of Column v: 15 bytes\n"},
+               {"ostrel-isdh huge isdh", 1,
+                "descriptions of the filter's columns exceed 4294967295 bytes\n"},
+               {"ostrel-isdh huge-units isdh", 1,
+                "units of the filter's columns exceed 4294967295 bytes\n"},
+               {"ostrel-isdh filter no/dir/isdh", 1, "could not open output file: no/dir/isdh\n"},
+               {"ostrel-isdh filter /dev/full", 1, "failed to write output file: /dev/full\n"},
+           });
+  // No failure and no usage touched the existing output.
+  EXPECT_EQ(box.Read("isdh"), "kept");
 
   // Named options; and the filter itself as the output, read whole before it is replaced.
   Result r = box.Run("ostrel-isdh", {"--output", "isdh", "--filter", "filter"});
@@ -197,13 +189,15 @@ TEST(OstrelCut, Rows) {
       {"two layers", example, l0 + l1, 0, Doubles({0, 4, 7, 100, 104, 107}), ""},
       {"two and a half layers", example, l0 + l1 + l0.substr(0, 36), 1,
        Doubles({0, 4, 7, 100, 104, 107}), "too short input\n"},
-      {"a layer and 4 bytes", example, l0 + "abcd", 1, Doubles({0, 4, 7}),
-       "too short input\n"},
+      {"a layer and 4 bytes", example, l0 + "abcd", 1, Doubles({0, 4, 7}), "too short input\n"},
       {"empty input", example, "", 0, "", ""},
       {"time column only", {{0, 1, kNil, 0, "time"}}, l0 + l1, 0, Doubles({0, 100}), ""},
       {"columns by position, first of a position kept",
        {{5, 2, kP, 2, "b"}, {0, 1, kNil, 0, "time"}, {5, 1, kP, 3, "c"}, {8, 1, kP, 4, "d"}},
-       l0, 0, Doubles({0, 5, 6, 8}), ""},
+       l0,
+       0,
+       Doubles({0, 5, 6, 8}),
+       ""},
       {"no column", {}, l0 + l1, 0, "", ""},
       {"a column up to the end", {{0, 9, kNil, 0, "all"}}, l0, 0, l0, ""},
       {"size 0 column", {{3, 0, kP, 1, "none"}, {9, 0, kP, 2, "at end"}}, l0, 0, "", ""},
@@ -246,37 +240,31 @@ TEST(OstrelCut, UsageAndFailures) {
       "options:\n"
       "  --filter arg          Input filter file\n"
       "  -h [ --help ]         Show this message\n";
-  struct Case {
-    std::string command;
-    int status;
-    std::string err;
-  };
-  const Case cases[] = {
-      {"ostrel-cut -h", 0, usage},
-      {"ostrel-cut --help filter", 0, usage},
-      {"ostrel-cut", 1, usage},
-      {"ostrel-cut filter more", 1, usage},
-      {"ostrel-cut --unknown filter", 1, usage},
-      {"ostrel-cut missing < layer", 1, "failed to open filter file\n"},
-      {"ostrel-cut truncated < layer", 1, "could not read Column\n"},
-      {"ostrel-cut zero < layer", 1, "size is zero\n"},
-      {"ostrel-cut negative < layer", 1, "negative size of Header: -1\n"},
-      {"ostrel-cut past < layer", 1, "column outside the layer of 9 slots: position 8, size 2\n"},
-      {"ostrel-cut before < layer", 1,
-       "column outside the layer of 9 slots: position -1, size 1\n"},
-      {"ostrel-cut minus < layer", 1,
-       "column outside the layer of 9 slots: position 4, size -1\n"},
-      {"ostrel-cut overflow < layer", 1,
-       "column outside the layer of 9 slots: position 2147483647, size 2147483647\n"},
-      {"ostrel-cut filter < layer > /dev/full", 1, "failed to write standard output\n"},
-      {"ostrel-cut --filter filter < layer | head -c 8", 0, ""},
-  };
-  for (const Case& c : cases) {
-    Result r = box.Run("sh", {"-c", c.command});
-    EXPECT_EQ(r.status, c.status) << c.command;
-    EXPECT_EQ(r.err, c.err) << c.command;
-    EXPECT_EQ(r.out, c.status == 0 && c.err.empty() ? Doubles({0}) : "") << c.command;
-  }
+  ExpectCommands(
+      box, {
+               {"ostrel-cut -h", 0, usage},
+               {"ostrel-cut --help filter", 0, usage},
+               {"ostrel-cut", 1, usage},
+               {"ostrel-cut filter more", 1, usage},
+               {"ostrel-cut --unknown filter", 1, usage},
+               {"ostrel-cut missing < layer", 1, "failed to open filter file\n"},
+               {"ostrel-cut truncated < layer", 1, "could not read Column\n"},
+               {"ostrel-cut zero < layer", 1, "size is zero\n"},
+               {"ostrel-cut negative < layer", 1, "negative size of Header: -1\n"},
+               {"ostrel-cut past < layer", 1,
+                "column outside the layer of 9 slots: position 8, size 2\n"},
+               {"ostrel-cut before < layer", 1,
+                "column outside the layer of 9 slots: position -1, size 1\n"},
+               {"ostrel-cut minus < layer", 1,
+                "column outside the layer of 9 slots: position 4, size -1\n"},
+               {"ostrel-cut overflow < layer", 1,
+                "column outside the layer of 9 slots: position 2147483647, size 2147483647\n"},
+               {"ostrel-cut filter < layer > /dev/full", 1, "failed to write standard output\n"},
+           });
+  // A row on standard output, the named option.
+  Result r = box.Run("ostrel-cut", {"--filter", "filter"}, Doubles(Layer(9)));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, Doubles({0}));
 }
 
 }  // namespace

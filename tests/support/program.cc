@@ -137,4 +137,11 @@ void ExpectCommands(const Sandbox& box, const std::vector<CommandCase>& cases) {
   }
 }
 
+std::vector<std::string> Programs() {
+  std::vector<std::string> programs;
+  std::istringstream list(OSTREL_TEST_PROGRAMS);
+  for (std::string program; std::getline(list, program, ',');) programs.push_back(program);
+  return programs;
+}
+
 }  // namespace testing_support

@@ -71,6 +71,9 @@ std::string FixturePath(const std::string& relative);
 // The build's bin/ folder.
 std::string BinDir();
 
+// The programs of the build, by name.
+std::vector<std::string> Programs();
+
 }  // namespace testing_support
 
 #endif

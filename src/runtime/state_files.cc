@@ -57,8 +57,8 @@ bool SaveData(const std::string& path, std::size_t layer_size, const double* sou
     std::cerr << "could not open " << path << std::endl;
     return false;
   }
-  bool written = std::fwrite(source, sizeof(double), layer_size, file) == layer_size &&
-                 std::fflush(file) == 0;
+  bool written =
+      std::fwrite(source, sizeof(double), layer_size, file) == layer_size && std::fflush(file) == 0;
   if (std::fclose(file) != 0) written = false;
   if (!written) std::cerr << "failed to write output data" << std::endl;
   return written;
@@ -66,13 +66,9 @@ bool SaveData(const std::string& path, std::size_t layer_size, const double* sou
 
 bool CreateStatusFile(const std::string& path) {
   switch (WriteStatusByte(path, 0)) {
-    case ByteWrite::kDone:
-      return true;
-    case ByteWrite::kOpenFailed:
-      std::cerr << "could not open " << path << std::endl;
-      return false;
-    case ByteWrite::kWriteFailed:
-      break;
+    case ByteWrite::kDone: return true;
+    case ByteWrite::kOpenFailed: std::cerr << "could not open " << path << std::endl; return false;
+    case ByteWrite::kWriteFailed: break;
   }
   std::cerr << "failed to write byte to " << path << std::endl;
   return false;

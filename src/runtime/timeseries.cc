@@ -141,8 +141,7 @@ bool TimeseriesLoader::Load(TimeseriesVector* list) const {
   return true;
 }
 
-bool LookupTimeseries(const TimeseriesVector* list, int i0, int i1, double t,
-                      double* destination) {
+bool LookupTimeseries(const TimeseriesVector* list, int i0, int i1, double t, double* destination) {
   if (!list || i0 < 0 || static_cast<std::size_t>(i0) >= list->size()) return false;
   return (*list)[i0]->Lookup(i1, t, destination);
 }

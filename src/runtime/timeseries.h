@@ -77,8 +77,7 @@ class TimeseriesLoader {
 
 // The lookup of column i1 of series i0 (TimeseriesData::Lookup); false also when there is
 // no list or i0 is outside it.
-bool LookupTimeseries(const TimeseriesVector* list, int i0, int i1, double t,
-                      double* destination);
+bool LookupTimeseries(const TimeseriesVector* list, int i0, int i1, double t, double* destination);
 
 }  // namespace runtime
 

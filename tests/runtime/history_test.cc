@@ -142,8 +142,8 @@ TEST(HistoryTest, DumpsWhatLoadReads) {
   h[0].Insert(0.5, -2);
   h[2].Insert(4, 8);
   ASSERT_TRUE(runtime::HistoryDumper(box.Path("out")).Dump(3, h));
-  EXPECT_EQ(box.Read("out"), Count(2) + Pairs({0, 1, 0.5, -2}) + Count(0) + Count(1) +
-                                 Pairs({4, 8}));
+  EXPECT_EQ(box.Read("out"),
+            Count(2) + Pairs({0, 1, 0.5, -2}) + Count(0) + Count(1) + Pairs({4, 8}));
   History back[3];
   ASSERT_TRUE(runtime::HistoryLoader(box.Path("out")).Load(3, back));
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Entries(back[i]), Entries(h[i]));

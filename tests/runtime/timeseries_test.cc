@@ -72,8 +72,8 @@ TEST(TimeseriesTest, LooksUpStepsAndInterpolatesBetweenThem) {
     int column;
     double t;
     const char* value;
-  } cases[] = {{1, 10, "3"}, {1, -4, "1"}, {1, 25, "7"}, {1, 5, "2"}, {1, 15, "5"},
-               {0, 5, "5"},  {1, 0, "1"},  {1, 20, "7"}, {1, -kInf, "1"}, {1, kInf, "7"},
+  } cases[] = {{1, 10, "3"},     {1, -4, "1"},    {1, 25, "7"},    {1, 5, "2"},     {1, 15, "5"},
+               {0, 5, "5"},      {1, 0, "1"},     {1, 20, "7"},    {1, -kInf, "1"}, {1, kInf, "7"},
                {1, kNaN, "nan"}, {2, 5, "fails"}, {-1, 5, "fails"}};
   for (const auto& c : cases) {
     EXPECT_EQ(At(list, 0, c.column, c.t), c.value) << "column " << c.column << " at " << c.t;
@@ -112,9 +112,11 @@ TEST(TimeseriesTest, RefusesBadSeries) {
       {"empty file", "", "failed to open timeseries data: ts.isd\n"},
       {"partial step", Series({{0, 1}, {10}}), "truncated input\n"},
       {"huge comment",
-       Series({{0, 1}}).substr(0, 32) + std::string("\xf0\xff\xff\xff", 4) + Series({{0, 1}}).substr(36),
+       Series({{0, 1}}).substr(0, 32) + std::string("\xf0\xff\xff\xff", 4) +
+           Series({{0, 1}}).substr(36),
        "could not reach end of comment\n"},
-      {"not ISDF", "ISDX" + Series({{0, 1}}).substr(4), "it seems unlike ISDF according to FourCC\n"},
+      {"not ISDF", "ISDX" + Series({{0, 1}}).substr(4),
+       "it seems unlike ISDF according to FourCC\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
-// The flow maps of a model: which layer slots receive the value stored into which others.
-// A flow is a (source, target) pair of slots within one layer, read from the flow file.
+// The flows between quantities as the engine holds them: slots of one layer, each flow a
+// (source, target) pair of the flow file. FlowInboundMap maps a target to its sources,
+// FlowOutboundMap a source to its targets; each entry owns its set.
 #ifndef OSTREL_RUNTIME_FLOW_MAP_H_
 #define OSTREL_RUNTIME_FLOW_MAP_H_
 
@@ -8,10 +9,8 @@
 
 namespace runtime {
 
-// A flow target's slot to the slots of its sources.
-typedef std::map<int, std::set<int>> FlowInboundMap;
-// A flow source's slot to the slots of its targets.
-typedef std::map<int, std::set<int>> FlowOutboundMap;
+using FlowInboundMap = std::map<int, std::set<int>>;
+using FlowOutboundMap = std::map<int, std::set<int>>;
 
 }  // namespace runtime
 

@@ -5,9 +5,15 @@
 
 namespace text {
 
-LineReader::LineReader(const std::string& path) : ifs_(path), path_(path) {}
+LineReader::LineReader(const std::string& path, std::size_t max_size)
+    : ifs_(path), path_(path), max_size_(max_size) {}
 
 LineReader::Status LineReader::Next(std::string* line) {
+  Status status = Read(line);
+  return status == kTooLong ? TooLong() : status;
+}
+
+LineReader::Status LineReader::Read(std::string* line) {
   typedef std::ifstream::traits_type Traits;
   std::streambuf* sb = ifs_.rdbuf();
   line->clear();
@@ -16,12 +22,12 @@ LineReader::Status LineReader::Next(std::string* line) {
   ++number_;
   // One character more than the limit may be the carriage return of a CR LF end.
   while (!Traits::eq_int_type(c, Traits::eof()) && c != '\n') {
-    if (line->size() > kMaxLineSize) return TooLong();
+    if (line->size() > max_size_) return kTooLong;
     line->push_back(Traits::to_char_type(c));
     c = sb->sbumpc();
   }
   if (c == '\n' && !line->empty() && line->back() == '\r') line->pop_back();
-  if (line->size() > kMaxLineSize) return TooLong();
+  if (line->size() > max_size_) return kTooLong;
   return kLine;
 }
 

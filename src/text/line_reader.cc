@@ -6,7 +6,11 @@
 namespace text {
 
 LineReader::LineReader(const std::string& path, std::size_t max_size)
-    : ifs_(path), path_(path), max_size_(max_size) {}
+    : ifs_(path), path_(path), max_size_(max_size) {
+  // The stream notes a failed first read (a directory's) instead of throwing it.
+  if (ifs_.is_open() && ifs_.peek() == std::ifstream::traits_type::eof() && ifs_.bad())
+    ifs_.close();
+}
 
 LineReader::Status LineReader::Next(std::string* line) {
   Status status = Read(line);
@@ -14,6 +18,16 @@ LineReader::Status LineReader::Next(std::string* line) {
 }
 
 LineReader::Status LineReader::Read(std::string* line) {
+  // The file buffer throws when a read fails.
+  try {
+    return ReadLine(line);
+  } catch (const std::ios_base::failure&) {
+    std::cerr << "failed to read file: " << path_ << std::endl;
+    return kFailed;
+  }
+}
+
+LineReader::Status LineReader::ReadLine(std::string* line) {
   typedef std::ifstream::traits_type Traits;
   std::streambuf* sb = ifs_.rdbuf();
   line->clear();

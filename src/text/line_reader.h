@@ -15,8 +15,8 @@ constexpr std::size_t kMaxLineSize = 1023;
 
 class LineReader {
  public:
-  // Opens path as text; is_open tells whether that worked. Lines may hold up to max_size
-  // characters.
+  // Opens path as text; is_open tells whether that worked (a directory, which opens but
+  // cannot be read, is not open). Lines may hold up to max_size characters.
   explicit LineReader(const std::string& path, std::size_t max_size = kMaxLineSize);
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
@@ -27,7 +27,8 @@ class LineReader {
 
   // Reads the next line, without its line end, into *line: kLine, or kEnd when the file has
   // no further line. kFailed after printing "line too long: " with the path and the line
-  // number (path:N) for a line of more than the limit of characters.
+  // number (path:N) for a line of more than the limit of characters, or "failed to read
+  // file: " with the path when reading fails.
   Status Next(std::string* line);
 
   // As Next, but a line over the limit gives kTooLong without a message, *line then
@@ -35,6 +36,8 @@ class LineReader {
   Status Read(std::string* line);
 
  private:
+  // Read without the handling of a failed read.
+  Status ReadLine(std::string* line);
   // Prints the message for the current line; kFailed.
   Status TooLong() const;
 

@@ -260,6 +260,7 @@ TEST(OstrelOverwrite, UsageAndFailures) {
           {"ostrel-overwrite modeldb layout init", 1, usage},
           {"ostrel-overwrite modeldb layout init out more", 1, usage},
           {"ostrel-overwrite modeldb missing init out", 1, "failed to open layout file\n"},
+          {"ostrel-overwrite modeldb . init out", 1, "failed to open layout file\n"},
           {"ostrel-overwrite modeldb damaged init out", 1, "could not read Track\n"},
           {"ostrel-overwrite modeldb layout missing out", 1, "could not open missing\n"},
           {"ostrel-overwrite modeldb layout short out", 1, "missing or short input\n"},

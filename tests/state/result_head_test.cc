@@ -223,6 +223,15 @@ TEST(OstrelCut, LayersArrivingInPieces) {
   EXPECT_EQ(r.out, Doubles({0, 8, 10, 18}));
 }
 
+TEST(OstrelCut, LayersOfMegabytes) {
+  // Layers longer than the steps in which the first one's buffer grows.
+  const int size = (1 << 18) + 3;
+  const std::string layers = Doubles(Layer(size)) + Doubles(Layer(size, 1));
+  Result r = Cut(FilterStream(size, {{0, 1, kNil, 0, "time"}, {size - 1, 1, kP, 1, "z"}}), layers);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, Doubles({0, size - 1.0, 1, double(size)}));
+}
+
 TEST(OstrelCut, UsageAndFailures) {
   Sandbox box;
   const std::string filter = FilterStream(9, {{0, 1, kNil, 0, "time"}});
@@ -235,6 +244,8 @@ TEST(OstrelCut, UsageAndFailures) {
   box.Write("minus", FilterStream(9, {{4, -1, kP, 1, "v"}}));
   box.Write("overflow", FilterStream(9, {{2147483647, 2147483647, kP, 1, "v"}}));
   box.Write("layer", Doubles(Layer(9)));
+  // A damaged header's layer size takes no more memory than the input brings.
+  box.Write("huge", FilterStream(2147483647, {{0, 1, kNil, 0, "time"}}));
   const std::string usage =
       "usage: ostrel-cut FILTER\n"
       "options:\n"
@@ -259,6 +270,7 @@ TEST(OstrelCut, UsageAndFailures) {
                 "column outside the layer of 9 slots: position 4, size -1\n"},
                {"ostrel-cut overflow < layer", 1,
                 "column outside the layer of 9 slots: position 2147483647, size 2147483647\n"},
+               {"ostrel-cut huge < layer", 1, "too short input\n"},
                {"ostrel-cut filter < layer > /dev/full", 1, "failed to write standard output\n"},
            });
   // A row on standard output, the named option.

@@ -158,6 +158,21 @@ TEST(OstrelIsdh, UsageAndFailures) {
   EXPECT_EQ(box.Read("filter").substr(28), box.Read("isdh").substr(28));
 }
 
+TEST(OstrelIsdh, ColumnOfManyValues) {
+  // 5 * 10^7 values of one column: 450 MB of entries, written without being held.
+  Sandbox box;
+  box.Write("filter", FilterStream(9, {{0, 50000000, kNil, 0, "t", ""}}));
+  std::string limit;
+#ifndef __SANITIZE_ADDRESS__
+  // The sanitizer's shadow memory needs more address space than the limit leaves.
+  limit = "ulimit -v 300000; ";
+#endif
+  Result r = box.Run("sh", {"-c", limit + "ostrel-isdh filter /dev/stdout | wc -c"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "450000044\n");
+}
+
 // Runs ostrel-cut on filter with input on standard input.
 Result Cut(const std::string& filter, const std::string& input) {
   Sandbox box;

@@ -13,21 +13,18 @@ LineReader::LineReader(const std::string& path, std::size_t max_size)
 }
 
 LineReader::Status LineReader::Next(std::string* line) {
-  Status status = Read(line);
-  return status == kTooLong ? TooLong() : status;
-}
-
-LineReader::Status LineReader::Read(std::string* line) {
+  Status status;
   // The file buffer throws when a read fails.
   try {
-    return ReadLine(line);
+    status = Read(line);
   } catch (const std::ios_base::failure&) {
     std::cerr << "failed to read file: " << path_ << std::endl;
     return kFailed;
   }
+  return status == kTooLong ? TooLong() : status;
 }
 
-LineReader::Status LineReader::ReadLine(std::string* line) {
+LineReader::Status LineReader::Read(std::string* line) {
   typedef std::ifstream::traits_type Traits;
   std::streambuf* sb = ifs_.rdbuf();
   line->clear();

@@ -32,12 +32,11 @@ class LineReader {
   Status Next(std::string* line);
 
   // As Next, but a line over the limit gives kTooLong without a message, *line then
-  // holding its first characters (more than the limit).
+  // holding its first characters (more than the limit), and a failed read throws
+  // std::ios_base::failure.
   Status Read(std::string* line);
 
  private:
-  // Read without the handling of a failed read.
-  Status ReadLine(std::string* line);
   // Prints the message for the current line; kFailed.
   Status TooLong() const;
 

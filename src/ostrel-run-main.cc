@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include <google/protobuf/stubs/logging.h>
+
 #include "bc/binary.h"
 #include "cli.pb.h"
 #include "database.h"
@@ -40,8 +42,13 @@ int main(int argc, char** argv) {
   std::optional<std::string> bytes = front::ReadRequest(kMaxRequest + 1);
   if (!bytes || bytes->empty()) Fail("failed to read the input");
   if (bytes->size() > kMaxRequest) Fail("failed to read the input: longer than 8192 bytes");
+  // The library's own log lines (a missing required field, a string that is not UTF-8 in a
+  // debug build) would come before ours: a bad request gets one line.
+  google::protobuf::SetLogHandler(nullptr);
   cli::RunOption option;
-  if (!option.ParseFromString(*bytes)) Fail("failed to parse the input");
+  if (!option.ParsePartialFromString(*bytes) || !option.IsInitialized()) {
+    Fail("failed to parse the input");
+  }
   CheckName("model_filename", option.model_filename());
   CheckName("output_filename", option.output_filename());
   if (option.has_spec_filename()) CheckName("spec_filename", option.spec_filename());

@@ -53,12 +53,14 @@ function(ostrel_add_grammar_program name)
     PROPERTIES COMPILE_OPTIONS "-Wno-unused-function;-Wno-sign-compare;-Wno-unused-parameter")
 endfunction()
 
-# ostrel_add_test(NAME SOURCES src... [LIBS lib...] [PROGRAMS prog...] [DETECT_LEAKS])
+# ostrel_add_test(NAME SOURCES src... [LIBS lib...] [PROGRAMS prog...] [DETECT_LEAKS]
+#                 [LABEL label])
 # A GoogleTest executable; each test case becomes one CTest test. PROGRAMS are the built
 # programs the test runs, which are then built before it. DETECT_LEAKS turns the sanitizer
-# build's leak detection on for these tests.
+# build's leak detection on for these tests. LABEL marks its tests, so that a run can pick
+# or leave them out (ctest -L label, ctest -LE label).
 function(ostrel_add_test name)
-  cmake_parse_arguments(T "DETECT_LEAKS" "" "SOURCES;LIBS;PROGRAMS" ${ARGN})
+  cmake_parse_arguments(T "DETECT_LEAKS" "LABEL" "SOURCES;LIBS;PROGRAMS" ${ARGN})
   set(leaks 0)
   if(T_DETECT_LEAKS)
     set(leaks 1)
@@ -71,8 +73,15 @@ function(ostrel_add_test name)
   if(T_PROGRAMS)
     add_dependencies(${name} ${T_PROGRAMS})
   endif()
+  # The label goes first: the discovered tests' properties are one flat list of names and
+  # values, and the environment's list of two settings would otherwise swallow it.
+  set(label)
+  if(T_LABEL)
+    set(label LABELS ${T_LABEL})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=${leaks};UBSAN_OPTIONS=print_stacktrace=1")
+    PROPERTIES ${label}
+               ENVIRONMENT "ASAN_OPTIONS=detect_leaks=${leaks};UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()
 
 # ostrel_add_subdirectories()

@@ -22,6 +22,14 @@ namespace fs = boost::filesystem;
 
 std::string BinDir() { return OSTREL_TEST_BIN_DIR; }
 
+std::string MissingPrograms(const std::vector<std::string>& names) {
+  std::string missing;
+  for (const std::string& name : names) {
+    if (access((BinDir() + "/" + name).c_str(), X_OK) != 0) missing += " " + name;
+  }
+  return missing;
+}
+
 std::string FixturePath(const std::string& relative) {
   return std::string(OSTREL_TEST_SOURCE_DIR) + "/" + relative;
 }

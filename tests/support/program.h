@@ -71,6 +71,10 @@ std::string FixturePath(const std::string& relative);
 // The build's bin/ folder.
 std::string BinDir();
 
+// The names of programs that are not built (not in BinDir()), each after one blank; empty
+// when all are there. Tests of whole runs skip, naming them, until they are built.
+std::string MissingPrograms(const std::vector<std::string>& names);
+
 }  // namespace testing_support
 
 #endif

@@ -22,6 +22,15 @@ namespace fs = boost::filesystem;
 
 std::string BinDir() { return OSTREL_TEST_BIN_DIR; }
 
+std::string SharedDir(const std::string& name) {
+  fs::path root = fs::path(FixturePath("")).parent_path().parent_path();
+  for (const fs::path& candidate : {root.parent_path() / "shared" / name,
+                                    root.parent_path().parent_path() / "shared" / name}) {
+    if (fs::is_directory(candidate)) return candidate.string();
+  }
+  return "";
+}
+
 std::string MissingPrograms(const std::vector<std::string>& names) {
   std::string missing;
   for (const std::string& name : names) {

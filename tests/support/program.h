@@ -68,6 +68,10 @@ std::string ReadFile(const std::string& path);
 // Path of a fixture under tests/ in the source tree.
 std::string FixturePath(const std::string& relative);
 
+// The folder shared/name beside the project (or beside the folder of worktrees it is one
+// of), where test data too large for the repository lies; empty when there is none.
+std::string SharedDir(const std::string& name);
+
 // The build's bin/ folder.
 std::string BinDir();
 

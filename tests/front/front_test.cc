@@ -282,6 +282,7 @@ TEST(RunFront, AfterTheMakeRun) {
     bool output_exists;
     int status;
     std::string err;
+    std::string output = "out.isd";
   };
   const Case cases[] = {
       {"make fails with 2", {{"OSTREL_MAKE_STATUS", "2"}, {"OSTREL_MAKE_ISD", "rows"}}, false,
@@ -290,11 +291,13 @@ TEST(RunFront, AfterTheMakeRun) {
       {"no 0/isd", {}, false, 1, "failed to stat file: No such file or directory\n"},
       {"output exists", {{"OSTREL_MAKE_ISD", "rows"}}, true, 1,
        "failed to copy output to out.isd: File exists\n"},
+      {"output folder missing", {{"OSTREL_MAKE_ISD", "rows"}}, false, 1,
+       "failed to copy output to no/out.isd: No such file or directory\n", "no/out.isd"},
   };
   for (const Case& c : cases) {
     Sandbox box;
     if (c.output_exists) box.Write("out.isd", "mine");
-    Result r = RunFront(box, "ostrel-run", Request("m.phml", "out.isd"), c.env);
+    Result r = RunFront(box, "ostrel-run", Request("m.phml", c.output), c.env);
     SCOPED_TRACE(c.what);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.err, c.err);

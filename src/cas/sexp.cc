@@ -1,17 +1,32 @@
 // The out-of-line members of Sexp: appending, building, deep copies and the printed form.
 #include "cas/sexp.h"
 
-#include <cmath>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
+#include <string>
+
+#include "number_text.h"
 
 namespace {
 
-// An infinity, which an out-of-range literal converts to, is printed as a literal that every
-// reader of these texts converts back to the same infinity; "%g" would print inf, which the
-// scanners take for a name.
-const char* InfinityText(double d) { return d > 0 ? "1e+999" : "-1e+999"; }
+// The text of a double cell: the shortest "%.Ng" that reads back as the same double
+// (ShortestText; an infinity is 1e+999). A double whose text would be a run of digits beyond
+// 32 bits, such as 12345678901, is written with an exponent instead, because every scanner
+// of the chain takes a run of digits for an integer literal and rejects one that big.
+std::string DoubleText(double d) {
+  std::string text = ShortestText(d);
+  if (text.find_first_not_of("+-0123456789") != std::string::npos) return text;
+  long long value = std::strtoll(text.c_str(), nullptr, 10);
+  if (value >= INT_MIN && value <= INT_MAX) return text;
+  char buffer[32];
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, d);
+    if (std::strtod(buffer, nullptr) == d) break;
+  }
+  return buffer;
+}
 
 }  // namespace
 
@@ -70,10 +85,7 @@ void Sexp::Print() const {
       std::printf("%d", i_);
       return;
     case kDouble:
-      if (std::isinf(d_))
-        std::fputs(InfinityText(d_), stdout);
-      else
-        std::printf("%g", d_);
+      std::fputs(DoubleText(d_).c_str(), stdout);
       return;
     case kSymbol:
       std::fputs(s_, stdout);
@@ -104,10 +116,7 @@ void Sexp::Write(std::ostream& os) const {
       os << i_;
       return;
     case kDouble:
-      if (std::isinf(d_))
-        os << InfinityText(d_);
-      else
-        os << d_;
+      os << DoubleText(d_);
       return;
     case kSymbol:
       os << s_;

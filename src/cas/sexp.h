@@ -104,11 +104,13 @@ class Sexp {
   void Append(Sexp* last);
   // A deep copy; symbol texts are copied too.
   Sexp* Clone() const;
-  // Writes the printed form to standard output with printf: integers "%d", doubles "%g"
-  // (an infinity as 1e+999 or -1e+999, which reads back as the same infinity), symbols
-  // unchanged, lists in parentheses with single blanks; no line feed.
+  // Writes the printed form to standard output with printf: integers "%d", doubles in the
+  // shortest "%.Ng" form (N from 6 to 17) that reads back as the same double, so "%g"'s
+  // text wherever that is exact (an infinity as 1e+999 or -1e+999, a double that would
+  // print as a run of digits beyond 32 bits with an exponent), symbols unchanged, lists in
+  // parentheses with single blanks; no line feed.
   void Print() const;
-  // The same characters written to os with the stream's own insertion operators.
+  // The same characters written to os, whatever the stream's formatting.
   void Write(std::ostream& os) const;
 
  private:

@@ -32,9 +32,18 @@ TEST(Sexp, PrintsAtomsAndListsIdenticallyThroughPrintAndWrite) {
   } cases[] = {
       {new Sexp(0.1), "0.1"},
       {new Sexp(2.0), "2"},
-      {new Sexp(3.14159265), "3.14159"},
-      {new Sexp(1234567.0), "1.23457e+06"},
-      {new Sexp(0.123456789), "0.123457"},
+      {new Sexp(1e-5), "1e-05"},
+      // Every double prints with as many digits as it needs to read back exactly.
+      {new Sexp(3.14159265), "3.14159265"},
+      {new Sexp(0.123456789), "0.123456789"},
+      {new Sexp(1234567.0), "1234567"},
+      {new Sexp(6.02214076e23), "6.02214076e+23"},
+      {new Sexp(0.1 + 0.2), "0.30000000000000004"},
+      {new Sexp(-2147483648.0), "-2147483648"},
+      // A run of digits beyond 32 bits would read back as an integer literal out of range.
+      {new Sexp(2147483648.0), "2.147483648e+09"},
+      {new Sexp(-12345678901.0), "-1.2345678901e+10"},
+      {new Sexp(1e15), "1e+15"},
       // An infinity prints as a literal that reads back as the same infinity.
       {new Sexp(HUGE_VAL), "1e+999"},
       {new Sexp(-HUGE_VAL), "-1e+999"},

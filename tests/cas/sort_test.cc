@@ -52,7 +52,7 @@ TEST(Sort, GroupsByModuleAndOrdersByDependency) {
       {"1\n" + kA + " %a#0 %b#0\n" + kA + " %b#0 %a#0\n" + kA + " %a#0 3\n", 0,
        "1\n" + kA + " %a#0 %b#0\n" + kA + " %a#0 3\n" + kA + " %b#0 %a#0\n", ""},
       {"1\r\n" + kA + " %k#0  ($lookback %x#0 (minus %time 0.5) +07 2.0e0 0.123456789)\r\n", 0,
-       "1\n" + kA + " %k#0 ($lookback %x#0 (minus %time 0.5) 7 2 0.123457)\n", ""},
+       "1\n" + kA + " %k#0 ($lookback %x#0 (minus %time 0.5) 7 2 0.123456789)\n", ""},
   });
 }
 

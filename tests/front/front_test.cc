@@ -1,7 +1,7 @@
 // The front ends ostrel-run, ostrel-open and ostrel-exec with a stand-in for the make
-// program (front/stub-make): their usage, the request read, the files they write, the
-// makefiles' exact text, the make status they pass on, the result copy and the batch's task
-// loop.
+// program (front/stub-make): the request read, the files they write, the makefiles' exact
+// text, the make status they pass on, the result copy and the batch's task loop. Their
+// usage lines are in the table of tests/common/usage_test.cc.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,22 +80,6 @@ std::string StoredModelFile(const Sandbox& box) {
   char name[1024] = "";
   EXPECT_GT(FindModelFile(box.Path("model").c_str(), name), 0);
   return name;
-}
-
-const std::vector<std::string> kFrontEnds = {"ostrel-run", "ostrel-open", "ostrel-exec"};
-
-TEST(FrontEnds, UsageWithOneArgument) {
-  for (const std::string& program : kFrontEnds) {
-    for (const char* arg : {"-h", "--help", "x"}) {
-      Sandbox box;
-      Result r = box.Run(program, {arg});
-      SCOPED_TRACE(program + " " + arg);
-      EXPECT_EQ(r.status, arg[0] == '-' ? 0 : 1);
-      EXPECT_EQ(r.out, "");
-      EXPECT_EQ(r.err, "usage: " + program + "\n");
-      EXPECT_TRUE(Files(box).empty());
-    }
-  }
 }
 
 // No request: one line, status 1 and no file; two arguments are ignored.

@@ -78,7 +78,7 @@ TEST(Combine, AppendsBridgedModuleThenASecondModule) {
   EXPECT_EQ(r.out, "");
   // The second module has no quantities, so its ids start at 1; its lines follow the first.
   r = box.Run("ostrel-combine", CombineArgs(kBare),
-              "c sbml:k 2\no sbml:X 1.50 (minus %sbml:X)\n");
+              "c sbml:k 2\no sbml:X 1.50 (minus %sbml:X)\nc sbml:p 3.14159265\n");
   EXPECT_EQ(r.status, 0) << r.err;
   const std::string u = kInner, b = kBare;
   EXPECT_EQ(Outputs(box),
@@ -87,11 +87,13 @@ TEST(Combine, AppendsBridgedModuleThenASecondModule) {
             u + " v 7 sbml:k\n" +
             u + " v 8 sbml:y\n" +
             b + " s 1 sbml:k\n" +
-            b + " x 2 sbml:X\n"
+            b + " x 2 sbml:X\n" +
+            b + " s 3 sbml:p\n"
             "[value.txt]\n" +
             u + " (eq %sbml:S 10)\n" +
             b + " (eq %sbml:k 2)\n" +
-            b + " (eq %sbml:X 1.5)\n"
+            b + " (eq %sbml:X 1.5)\n" +
+            b + " (eq %sbml:p 3.14159265)\n"  // every digit of the value
             "[function.txt]\n" +
             u + " (eq %S_out %sbml:S)\n" +
             u + " (eq %sbml:k %K)\n" +

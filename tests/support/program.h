@@ -75,6 +75,9 @@ std::string SharedDir(const std::string& name);
 // The build's bin/ folder.
 std::string BinDir();
 
+// The programs of the build, by name.
+std::vector<std::string> Programs();
+
 // The names of programs that are not built (not in BinDir()), each after one blank; empty
 // when all are there. Tests of whole runs skip, naming them, until they are built.
 std::string MissingPrograms(const std::vector<std::string>& names);

@@ -252,12 +252,7 @@ class SbmlCase : public testing::TestWithParam<std::string> {};
 
 TEST_P(SbmlCase, MatchesTheExpectedResults) {
   const std::string name = GetParam();
-  const std::string dir = CasesDir();
-  if (dir.empty()) {
-    const char* ci = std::getenv("CI");
-    if (ci && std::string(ci) == "true") FAIL() << "no ../shared/sbml-test-cases beside the project";
-    GTEST_SKIP() << "no ../shared/sbml-test-cases beside the project";
-  }
+  REQUIRE_SHARED_DIR(dir, "sbml-test-cases");
   auto refused = kRefused.find(name);
   if (refused != kRefused.end()) GTEST_SKIP() << "refused: " << refused->second;
   std::string missing = testing_support::MissingPrograms(kPrograms);

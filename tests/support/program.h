@@ -72,6 +72,22 @@ std::string FixturePath(const std::string& relative);
 // of), where test data too large for the repository lies; empty when there is none.
 std::string SharedDir(const std::string& name);
 
+// One line saying that shared/name is missing and where it is looked for.
+std::string SharedDirMissing(const std::string& name);
+
+// True under CI (CI=true in the environment), where missing shared data fails a test
+// instead of skipping it.
+bool InCi();
+
+// In a test body: dir becomes SharedDir(name); when it is missing the test fails in CI and
+// is skipped elsewhere, saying where the data is looked for.
+#define REQUIRE_SHARED_DIR(dir, name)                                            \
+  const std::string dir = testing_support::SharedDir(name);                      \
+  if (dir.empty()) {                                                             \
+    if (testing_support::InCi()) FAIL() << testing_support::SharedDirMissing(name); \
+    GTEST_SKIP() << testing_support::SharedDirMissing(name);                     \
+  }
+
 // The build's bin/ folder.
 std::string BinDir();
 

@@ -155,6 +155,15 @@ const std::vector<UsageCase>& Cases() {
       {"ostrel-loadconfig", {}, 1, A::kLine, "usage: ostrel-loadconfig MODE"},
       {"ostrel-taskconfig", {"-h"}, 0, A::kLine, "usage: ostrel-taskconfig MODE CONF"},
       {"ostrel-taskconfig", {}, 1, A::kLine, "usage: ostrel-taskconfig MODE CONF"},
+      // The front ends answer exactly one argument; other counts are ignored (their
+      // program tests run them).
+      {"ostrel-run", {"-h"}, 0, A::kLine, "usage: ostrel-run"},
+      {"ostrel-run", {"--help"}, 0, A::kLine, "usage: ostrel-run"},
+      {"ostrel-run", {"x"}, 1, A::kLine, "usage: ostrel-run"},
+      {"ostrel-open", {"-h"}, 0, A::kLine, "usage: ostrel-open"},
+      {"ostrel-open", {"x"}, 1, A::kLine, "usage: ostrel-open"},
+      {"ostrel-exec", {"--help"}, 0, A::kLine, "usage: ostrel-exec"},
+      {"ostrel-exec", {"x"}, 1, A::kLine, "usage: ostrel-exec"},
   };
   return cases;
 }

@@ -11,12 +11,11 @@ namespace base {
 
 namespace {
 
-// While a number is read, numerator and denominator stay at most this large, so that one
-// more digit (times 10, plus 9) cannot overflow 64 bits; they are reduced after every digit,
-// so that "0.50000000000" reads as 1/2.
+// While a number is read, its digits and the scaled value stay at most this large, so that
+// one more digit (times 10, plus 9) cannot overflow 64 bits.
 constexpr int64_t kReadLimit = std::numeric_limits<int64_t>::max() / 10 - 9;
 // An exponent is read up to this magnitude; beyond it every nonzero value overflows.
-constexpr int kExponentLimit = 1000000;
+constexpr int64_t kExponentLimit = 1000000;
 
 void ReduceInPlace(int64_t* n, int64_t* d) {
   int64_t g = std::gcd(*n, *d);
@@ -26,26 +25,12 @@ void ReduceInPlace(int64_t* n, int64_t* d) {
   }
 }
 
-// *n = *n * 10 + digit and *d = *d * scale (1 or 10), reduced. False past kReadLimit.
-bool PushDigit(int64_t* n, int64_t* d, int digit, int scale) {
-  if (*n > kReadLimit || *d > kReadLimit) return false;
-  *n = *n * 10 + digit;
-  *d *= scale;
-  ReduceInPlace(n, d);
-  return true;
-}
-
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
-// Reads a run of digits into the value; false when it grows past the limit. *count gets
-// the number of digits read.
-bool ReadDigits(std::istream& is, int64_t* n, int64_t* d, int scale, int* count) {
-  *count = 0;
-  while (IsDigit(is.peek())) {
-    int digit = is.get() - '0';
-    if (!PushDigit(n, d, digit, scale)) return false;
-    ++*count;
-  }
+// Appends digit to the digits read so far; false past kReadLimit.
+bool PushDigit(int64_t* digits, int digit) {
+  if (*digits > kReadLimit) return false;
+  *digits = *digits * 10 + digit;
   return true;
 }
 
@@ -75,35 +60,58 @@ bool Rational::FromStream(std::istream& is, Rational* out) {
   while (is.peek() != std::istream::traits_type::eof() && std::isspace(is.peek())) is.get();
   bool negative = false;
   if (is.peek() == '+' || is.peek() == '-') negative = is.get() == '-';
-  int64_t n = 0, d = 1;
-  int integer_digits = 0, fraction_digits = 0;
-  if (!ReadDigits(is, &n, &d, 1, &integer_digits)) return false;
+  // The value is digits / 10^fraction_digits * 10^exponent.
+  int64_t digits = 0;
+  int64_t scale = 0;  // the power of ten to apply
+  bool any_digit = false;
+  while (IsDigit(is.peek())) {
+    if (!PushDigit(&digits, is.get() - '0')) return false;
+    any_digit = true;
+  }
   if (is.peek() == '.') {
     is.get();
-    if (!ReadDigits(is, &n, &d, 10, &fraction_digits)) return false;
+    // Zeros are pushed only when a digit other than 0 follows them: trailing zeros do not
+    // change the value, so "0.50000000000000" reads as 1/2.
+    int64_t zeros = 0;
+    while (IsDigit(is.peek())) {
+      int digit = is.get() - '0';
+      any_digit = true;
+      if (digit == 0) {
+        ++zeros;
+        continue;
+      }
+      for (; zeros > 0; --zeros) {
+        if (!PushDigit(&digits, 0)) return false;
+        --scale;
+      }
+      if (!PushDigit(&digits, digit)) return false;
+      --scale;
+    }
   }
-  if (integer_digits == 0 && fraction_digits == 0) return false;
+  if (!any_digit) return false;
   if (is.peek() == 'e' || is.peek() == 'E') {
     is.get();
     bool negative_exponent = false;
     if (is.peek() == '+' || is.peek() == '-') negative_exponent = is.get() == '-';
     if (!IsDigit(is.peek())) return false;
-    int exponent = 0;
+    int64_t exponent = 0;
     while (IsDigit(is.peek())) {
       int digit = is.get() - '0';
       if (exponent < kExponentLimit) exponent = exponent * 10 + digit;
     }
-    // Zero stays zero whatever the exponent.
-    for (int i = 0; n != 0 && i < exponent; ++i) {
-      if (negative_exponent) {
-        if (d > kReadLimit) return false;
-        d *= 10;
-      } else {
-        if (n > kReadLimit) return false;
-        n *= 10;
-      }
-      ReduceInPlace(&n, &d);
+    scale += negative_exponent ? -exponent : exponent;
+  }
+  // Scaling by ten, unlike appending a digit, may reduce as it goes. Zero stays zero.
+  int64_t n = digits, d = 1;
+  for (int64_t i = 0; n != 0 && i < (scale < 0 ? -scale : scale); ++i) {
+    if (scale < 0) {
+      if (d > kReadLimit) return false;
+      d *= 10;
+    } else {
+      if (n > kReadLimit) return false;
+      n *= 10;
     }
+    ReduceInPlace(&n, &d);
   }
   return Make(negative ? -n : n, d, out);
 }

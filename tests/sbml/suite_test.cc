@@ -18,15 +18,7 @@ using testing_support::Sandbox;
 namespace {
 
 // The test cases lie beside the project (or beside the folder of worktrees it is one of).
-std::string CasesDir() {
-  fs::path root = fs::path(testing_support::FixturePath("")).parent_path().parent_path();
-  for (const fs::path& candidate :
-       {root.parent_path() / "shared/sbml-test-cases",
-        root.parent_path().parent_path() / "shared/sbml-test-cases"}) {
-    if (fs::is_directory(candidate)) return candidate.string();
-  }
-  return "";
-}
+std::string CasesDir() { return testing_support::SharedDir("sbml-test-cases"); }
 
 #define REQUIRE_CASES(dir)                                                        \
   const std::string dir = CasesDir();                                             \

@@ -71,6 +71,10 @@ std::string FixturePath(const std::string& relative);
 // The build's bin/ folder.
 std::string BinDir();
 
+// The folder name of the shared test data beside the project (or beside the folder of
+// worktrees it is one of), such as "sbml-test-cases"; empty when there is none.
+std::string SharedDir(const std::string& name);
+
 }  // namespace testing_support
 
 #endif

@@ -48,6 +48,23 @@ std::string Generator(const std::string& id,
          "v1</ci></math></dataGenerator>";
 }
 
+void WriteTasks(const Sandbox& box, const std::vector<std::string>& sources,
+                const std::string& phsp) {
+  WriteBatch(box, "", phsp);
+  std::string sql =
+      "CREATE TABLE tasks (model_id INTEGER, sim_id INTEGER);"
+      "CREATE TABLE models (model_path TEXT, db_path TEXT);"
+      "CREATE TABLE sims (algorithm TEXT, length REAL, step REAL, granularity INTEGER);"
+      "CREATE TABLE dgs (task_id INTEGER, variable TEXT);";
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    sql += "INSERT INTO models VALUES ('" + sources[i] + "', NULL);"
+           "INSERT INTO sims VALUES ('rk4', 1, 0.25, 1);"
+           "INSERT INTO tasks VALUES (" + n + ", " + n + ");";
+  }
+  testing_support::ExecSql(box.Path("x.db"), sql);
+}
+
 std::string Phsp(const std::string& models) {
   return "<?xml version='1.0' encoding='UTF-8'?>\n"
          "<phsp xmlns='http://www.physiome.jp/ns/phsp' version='1.0'>\n" +

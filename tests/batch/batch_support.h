@@ -29,6 +29,12 @@ std::string TimeCourse(const std::string& id, const std::string& end, const std:
 std::string Generator(const std::string& id,
                       const std::vector<std::pair<std::string, std::string>>& variables);
 
+// Writes x.db naming sedml.xml and phsp.xml, with phsp.xml holding phsp, and the rows that
+// ostrel-sedml leaves for tasks 1, 2, ... whose model sources are sources (each task with
+// its own rk4 simulation of length 1 and step 0.25).
+void WriteTasks(const testing_support::Sandbox& box, const std::vector<std::string>& sources,
+                const std::string& phsp);
+
 // A PHSP document of the <model> elements.
 std::string Phsp(const std::string& models);
 

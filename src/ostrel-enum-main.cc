@@ -20,6 +20,7 @@
 #include "db/driver.h"
 #include "options.h"
 #include "workspace/names.h"
+#include "workspace/transaction.h"
 
 namespace {
 
@@ -27,15 +28,6 @@ struct Parameter {
   std::string name;
   std::vector<double> values;
 };
-
-// Runs sql; false after failure and SQLite's error text.
-bool Exec(sqlite3* db, const char* sql, const char* failure) {
-  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    std::fprintf(stderr, "%s%s\n", failure, sqlite3_errmsg(db));
-    return false;
-  }
-  return true;
-}
 
 // The values of a value list: one more than its commas, each read from where the one
 // before it ended, one character later; text after the last is ignored. False after a
@@ -190,7 +182,7 @@ bool Enumerate(sqlite3* db) {
     create += workspace::QuoteIdentifier(parameters[k].name) + " REAL";
   }
   create += ")";
-  if (!Exec(db, create.c_str(), "failed to create table: ")) return false;
+  if (!workspace::Exec(db, create.c_str(), "failed to create table: ")) return false;
 
   std::vector<int64_t> jobs;
   if (!InsertCombinations(db, parameters, count, &jobs)) return false;
@@ -207,20 +199,14 @@ int main(int argc, char** argv) {
   if (argc < 2) ExitWithUsage(usage, 1);
   if (IsHelpArgument(argv[1])) ExitWithUsage(usage, 0);
 
-  db::Driver driver(argv[1], db::Driver::kReadWrite, "could not open database: ");
+  db::Driver driver(argv[1], db::Driver::kReadWrite, workspace::kOpenFailure);
   sqlite3* db = driver.db();
   // The jobs table is made outside the transaction: it stays whatever happens next.
-  if (!Exec(db, "CREATE TABLE IF NOT EXISTS jobs (enum_id INTEGER, status TEXT)",
-            "failed to create table jobs: ") ||
-      !Exec(db, "BEGIN", "failed to start transaction: ")) {
+  if (!workspace::Exec(db, "CREATE TABLE IF NOT EXISTS jobs (enum_id INTEGER, status TEXT)",
+                       "failed to create table jobs: ") ||
+      !workspace::Begin(db)) {
     return 1;
   }
   // Every failure returns before COMMIT; closing the database discards the transaction.
-  if (!Enumerate(db)) return 1;
-  // The JOBS line must be whole before the rows it names are committed.
-  if (!std::cout.flush()) {
-    std::fprintf(stderr, "failed to write standard output\n");
-    return 1;
-  }
-  return Exec(db, "COMMIT", "failed to commit transaction: ") ? 0 : 1;
+  return Enumerate(db) && workspace::CommitAfterOutput(db) ? 0 : 1;
 }

@@ -13,14 +13,9 @@
 #include "number_text.h"
 #include "options.h"
 #include "workspace/names.h"
+#include "workspace/transaction.h"
 
 namespace {
-
-// Prints message and SQLite's error text; false.
-bool Report(sqlite3* db, const char* message) {
-  std::fprintf(stderr, "%s%s\n", message, sqlite3_errmsg(db));
-  return false;
-}
 
 // The parameter-set model's tables, each created when missing, and its one module.
 bool CreateTables(sqlite3* db) {
@@ -33,10 +28,7 @@ bool CreateTables(sqlite3* db) {
       "INSERT INTO modules VALUES ('00000000-0000-0000-0000-000000000000', 'default')",
   };
   for (const char* sql : kStatements) {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-      std::fprintf(stderr, "failed to execute statement: %s: %s\n", sql, sqlite3_errmsg(db));
-      return false;
-    }
+    if (!workspace::Exec(db, sql, "failed to execute statement: ")) return false;
   }
   return true;
 }
@@ -123,19 +115,7 @@ int main(int argc, char** argv) {
   if (IsHelpArgument(argv[1])) ExitWithUsage(usage, 0);
 
   // Every failure returns before COMMIT; closing the database discards the transaction.
-  db::Driver driver(argv[1], db::Driver::kReadWrite, "could not open database: ");
+  db::Driver driver(argv[1], db::Driver::kReadWrite, workspace::kOpenFailure);
   sqlite3* db = driver.db();
-  if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return Report(db, "failed to start transaction: "), 1;
-  }
-  if (!Form(db)) return 1;
-  // form.txt must be whole before the rows it describes are committed.
-  if (!std::cout.flush()) {
-    std::fprintf(stderr, "failed to write standard output\n");
-    return 1;
-  }
-  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return Report(db, "failed to commit transaction: "), 1;
-  }
-  return 0;
+  return workspace::Begin(db) && Form(db) && workspace::CommitAfterOutput(db) ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include "db/driver.h"
 #include "options.h"
 #include "workspace/names.h"
+#include "workspace/transaction.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
   if (argc < 2) ExitWithUsage(usage, 1);
   if (IsHelpArgument(argv[1])) ExitWithUsage(usage, 0);
 
-  db::Driver driver(argv[1], db::Driver::kReadWrite, "could not open database: ");
+  db::Driver driver(argv[1], db::Driver::kReadWrite, workspace::kOpenFailure);
   sqlite3* db = driver.db();
   sqlite3_int64 job, enum_id;
   {
@@ -83,14 +84,8 @@ int main(int argc, char** argv) {
     job = sqlite3_column_int64(claim.get(), 0);
     enum_id = sqlite3_column_int64(claim.get(), 1);
   }
-  if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return Report("failed to start transaction: ", sqlite3_errmsg(db)), 1;
-  }
   // Every failure returns before COMMIT; closing the database discards the claim.
-  if (!Generate(db, job, enum_id)) return 1;
-  if (!std::cout.flush()) return Report("failed to write standard output", ""), 1;
-  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return Report("failed to commit transaction: ", sqlite3_errmsg(db)), 1;
-  }
-  return 0;
+  return workspace::Begin(db) && Generate(db, job, enum_id) && workspace::CommitAfterOutput(db)
+             ? 0
+             : 1;
 }

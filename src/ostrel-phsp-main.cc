@@ -30,6 +30,7 @@
 #include "phml/xml_errors.h"
 #include "utf8path.h"
 #include "workspace/names.h"
+#include "workspace/transaction.h"
 #include "workspace/task.h"
 
 namespace fs = boost::filesystem;
@@ -247,10 +248,7 @@ int Reader::Run(db::Statement* stmt, const std::vector<std::string>& texts) {
 }
 
 int Reader::Exec(const std::string& sql, const char* failure) {
-  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return Report(failure + std::string(sqlite3_errmsg(db_)));
-  }
-  return 1;
+  return workspace::Exec(db_, sql.c_str(), failure) ? 1 : -2;
 }
 
 int Reader::Read() {
@@ -544,7 +542,7 @@ int main(int argc, char** argv) {
 
   // A failing <model> returns with its transaction open: closing the database discards it,
   // while the models committed before stay.
-  db::Driver driver(db_file, db::Driver::kReadWrite, "could not open database: ");
+  db::Driver driver(db_file, db::Driver::kReadWrite, workspace::kOpenFailure);
   // The task's N/model is read from within N/, so the model files' base is absolute.
   const fs::path base = fs::absolute(path).parent_path();
   Reader reader(text_reader.get(), driver.db(), base);

@@ -26,6 +26,7 @@
 #include "options.h"
 #include "uuid_text.h"
 #include "workspace/names.h"
+#include "workspace/transaction.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ int main(int argc, char** argv) {
   std::string format;
   TargetValueMap values;
   {
-    db::Driver driver(db_path.c_str(), db::Driver::kReadWrite, "could not open database: ");
+    db::Driver driver(db_path.c_str(), db::Driver::kReadWrite, workspace::kOpenFailure);
     sqlite3* db = driver.db();
     int rc;
     db::Statement format_query(db, "SELECT format FROM model", &rc);

@@ -4,7 +4,9 @@
 # time-series reference per module) and times the preparation programs on each: the three
 # definition extractors, ostrel-tsc (one ISDF file of 10^4 columns), ostrel-unit (as many
 # units as modules) and ostrel-concat (copying the model database). Each line prints the
-# elapsed time and peak memory; the cost should grow about linearly with the model.
+# elapsed time and peak memory; the cost should grow about linearly with the model. Last,
+# ostrel-unit alone on 10^5 and 2*10^5 units of two elements each: doubling the units
+# should about double the time.
 # Usage: bench/prep.sh [BUILD_DIR]   (default: build)
 set -eu
 . "$(dirname "$0")/common.sh"
@@ -78,3 +80,23 @@ run() {
 run "pqs=1000 (100 modules)" 100 10
 run "pqs=10000 (1000 modules)" 1000 10
 run "pqs=100000 (10000 modules)" 10000 10
+
+# units UNITS: ostrel-unit on a model of UNITS units with two elements each.
+units() {
+  dir="$work/units-$1"
+  mkdir -p "$dir"
+  awk -v n="$1" 'BEGIN {
+    print "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+    print "<insilico-model xmlns=\"http://www.physiome.jp/ns/phml\"><unit-set>"
+    for (i = 1; i <= n; i++) printf "<unit unit-id=\"%d\"><name>u%d</name><element unit-id=\"%d\" prefix=\"milli\" exponent=\"2\"/><element unit-id=\"%d\" exponent=\"-1\"/></unit>\n", i, i, (i % n) + 1, ((i + 1) % n) + 1
+    print "</unit-set><module-set/></insilico-model>"
+  }' > "$dir/model.phml"
+  input_db "$dir" modeldb "$dir/model.phml"
+  (cd "$dir" && ostrel-phml modeldb)
+  step "ostrel-unit $1 units" ostrel-unit "$dir/modeldb"
+  rm -rf "$dir"
+}
+
+echo "units:"
+units 100000
+units 200000

@@ -53,26 +53,30 @@ function(ostrel_add_grammar_program name)
     PROPERTIES COMPILE_OPTIONS "-Wno-unused-function;-Wno-sign-compare;-Wno-unused-parameter")
 endfunction()
 
-# ostrel_add_test(NAME SOURCES src... [LIBS lib...] [PROGRAMS prog...] [DETECT_LEAKS])
-# A GoogleTest executable; each test case becomes one CTest test. PROGRAMS are the built
-# programs the test runs, which are then built before it. DETECT_LEAKS turns the sanitizer
-# build's leak detection on for these tests.
+# ostrel_add_test(NAME SOURCES src... [LIBS lib...] [PROGRAMS prog...] [LABEL label])
+# A GoogleTest executable; each test case becomes one CTest test. It is built after every
+# program of the build (the OSTREL_PROGRAMS list that ostrel_add_program collects), so that
+# no test runs a stale program; PROGRAMS, the programs the test runs, says so for the reader.
+# LABEL marks its tests, so that a run can leave them out (ctest -LE label). In the
+# sanitizer build every test, and every program it runs, detects leaks.
 function(ostrel_add_test name)
-  cmake_parse_arguments(T "DETECT_LEAKS" "" "SOURCES;LIBS;PROGRAMS" ${ARGN})
-  set(leaks 0)
-  if(T_DETECT_LEAKS)
-    set(leaks 1)
-  endif()
-  add_executable(${name} ${T_SOURCES})
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS;PROGRAMS" ${ARGN})
+  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/sanitizer_options.cc)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/lib
                              ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_BINARY_DIR})
   target_link_libraries(${name} PRIVATE ${T_LIBS} ostrel_testsupport GTest::gtest GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  if(T_PROGRAMS)
-    add_dependencies(${name} ${T_PROGRAMS})
+  get_property(programs GLOBAL PROPERTY OSTREL_PROGRAMS)
+  add_dependencies(${name} ${programs} ${T_PROGRAMS})
+  # The discovered tests' properties are one flat list of names and values, so ENVIRONMENT
+  # carries one setting only; UBSAN_OPTIONS comes from tests/support/sanitizer_options.cc.
+  set(label)
+  if(T_LABEL)
+    set(label LABELS ${T_LABEL})
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=${leaks};UBSAN_OPTIONS=print_stacktrace=1")
+    PROPERTIES ${label}
+               ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
 endfunction()
 
 # ostrel_add_subdirectories()

@@ -6,13 +6,21 @@
 #include "cas/scan.h"
 #include "ostrel-combine-parser.hh"
 
-// Each read fills the free part of the buffer instead of taking 8 KiB: a token that runs
-// past the end of the buffer is scanned again from its start after every read, so with
-// fixed reads a name or a run of blanks megabytes long took time quadratic in its length.
+using cas::FailUnexpectedInput;
+using cas::ScanInteger;
+using cas::Sexp;
+
+// Input is read a line at a time (ReadLines), each read taking up to the free part of the
+// buffer instead of 8 KiB: a token that runs past the end of the buffer is scanned again
+// from its start after every read, so with fixed reads a name or a run of blanks megabytes
+// long took time quadratic in its length.
 #define YY_READ_BUF_SIZE (1 << 30)
+#define YY_INPUT(buffer, result, size) CAS_LINE_INPUT(buffer, result, size)
 %}
 
-%option noyywrap nounput noinput never-interactive
+/* Interactive: a batch scanner looks at the character after a line feed before it returns
+   the line feed, so a line's output would wait for the first byte of the next line. */
+%option noyywrap nounput noinput
 
 DIGIT    [0-9]
 EXPONENT [eE][+-]?{DIGIT}+

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "options.h"
+#include "same_file.h"
 #include "sys/write_all.h"
 
 namespace {
@@ -75,10 +76,7 @@ int main(int argc, char** argv) {
   // device such as the null device is written as it is.
   bool regular = S_ISREG(out_stat.st_mode);
   for (int i = 1; regular && i < argc - 1; ++i) {
-    struct stat in_stat;
-    if (stat(argv[i], &in_stat) == 0 && in_stat.st_dev == out_stat.st_dev &&
-        in_stat.st_ino == out_stat.st_ino) {
-      std::fprintf(stderr, "input is the same file as the output: %s\n", argv[i]);
+    if (InputIsOutput(argv[i], out_stat)) {
       close(out);
       std::free(buffer);
       return 1;

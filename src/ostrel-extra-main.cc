@@ -1,6 +1,7 @@
 // ostrel-extra: prints the extra implementations of a model's physical quantities as
 // statement text, those of order after (-a), before (-b), or both when neither is given.
 #include <cstring>
+#include <string>
 
 #include "phml/extractor.h"
 
@@ -18,10 +19,9 @@ class ExtraPolicy {
 
   template <typename R>
   int ReadElement(R* reader) {
-    return reader->ReadChildren("implementation", [this, reader](const xmlChar* name) {
-      const char* n = reinterpret_cast<const char*>(name);
-      if (std::strcmp(n, "extra-implementation") == 0) return ReadExtraImplementation(reader);
-      if (std::strcmp(n, "definition") == 0 || std::strcmp(n, "bridge") == 0)
+    return reader->ReadChildren([this, reader](const char* name) {
+      if (std::strcmp(name, "extra-implementation") == 0) return ReadExtraImplementation(reader);
+      if (std::strcmp(name, "definition") == 0 || std::strcmp(name, "bridge") == 0)
         return reader->Skip();
       return mathml::PrintFailure("unknown child element of <implementation>: ", name);
     });
@@ -31,35 +31,33 @@ class ExtraPolicy {
   // of type "multiple-input-assignment", is skipped with its content.
   template <typename R>
   int ReadExtraImplementation(R* reader) {
-    xmlTextReaderPtr text_reader = reader->text_reader();
     order_ = kUnspecifiedOrder;
-    while (xmlTextReaderMoveToNextAttribute(text_reader) == 1) {
-      if (xmlTextReaderIsNamespaceDecl(text_reader) == 1) continue;
-      const char* value = phml::AttributeValue(text_reader);
-      if (phml::IsNamed(text_reader, "type")) {
-        if (std::strcmp(value, "multiple-input-assignment") == 0) return reader->Skip();
-      } else if (phml::IsNamed(text_reader, "order")) {
-        if (std::strcmp(value, "before") == 0) {
-          if (!b_) return reader->Skip();
-          order_ = kBefore;
-        } else if (std::strcmp(value, "after") == 0) {
-          if (!a_) return reader->Skip();
-          order_ = kAfter;
-        } else if (*value != '\0') {
-          return mathml::PrintFailure("unknown value of order: ",
-                                      xmlTextReaderConstValue(text_reader));
+    bool skip = false;
+    int status = reader->VisitAttributes([this, &skip](const std::string& name,
+                                                       const std::string& value) {
+      if (name == "type") {
+        skip = value == "multiple-input-assignment";
+      } else if (name == "order") {
+        if (value == "before") {
+          if (b_) order_ = kBefore;
+          skip = !b_;
+        } else if (value == "after") {
+          if (a_) order_ = kAfter;
+          skip = !a_;
+        } else if (!value.empty()) {
+          return mathml::PrintFailure("unknown value of order: ", value.c_str());
         }
       } else {
-        return mathml::PrintFailure("unknown attribute of <extra-implementation>: ",
-                                    phml::CurrentLocalName(text_reader));
+        return mathml::PrintFailure("unknown attribute of <extra-implementation>: ", name.c_str());
       }
-    }
-    xmlTextReaderMoveToElement(text_reader);
+      return skip ? 0 : R::kPassOver;
+    });
+    if (status < 0) return status;
+    if (skip) return reader->Skip();
     if (order_ == kUnspecifiedOrder)
       return mathml::PrintFailure("missing order of <extra-implementation>");
-    return reader->ReadChildren("extra-implementation", [reader](const xmlChar* name) {
-      if (std::strcmp(reinterpret_cast<const char*>(name), "definition") == 0)
-        return reader->ReadDefinition();
+    return reader->ReadChildren([reader](const char* name) {
+      if (std::strcmp(name, "definition") == 0) return reader->ReadDefinition();
       return mathml::PrintFailure("unknown child element of <extra-implementation>: ", name);
     });
   }

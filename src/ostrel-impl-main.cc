@@ -26,10 +26,9 @@ class ImplPolicy {
   // <definition> children are printed; extra implementations and bridges are not.
   template <typename R>
   int ReadElement(R* reader) {
-    return reader->ReadChildren("implementation", [reader](const xmlChar* name) {
-      const char* n = reinterpret_cast<const char*>(name);
-      if (std::strcmp(n, "definition") == 0) return reader->ReadDefinition();
-      if (std::strcmp(n, "extra-implementation") == 0 || std::strcmp(n, "bridge") == 0)
+    return reader->ReadChildren([reader](const char* name) {
+      if (std::strcmp(name, "definition") == 0) return reader->ReadDefinition();
+      if (std::strcmp(name, "extra-implementation") == 0 || std::strcmp(name, "bridge") == 0)
         return reader->Skip();
       return mathml::PrintFailure("unknown child element of <implementation>: ", name);
     });

@@ -4,12 +4,15 @@
 #include <iostream>
 #include <string>
 
+#include <fcntl.h>
 #include <libxml/parser.h>
+#include <unistd.h>
 
 #include "imports/import_parser.h"
-#include "imports/uuid_text.h"
 #include "modelpath.h"
 #include "options.h"
+#include "phml/xml_errors.h"
+#include "uuid_text.h"
 
 int main(int argc, char** argv) {
   LIBXML_TEST_VERSION
@@ -28,14 +31,27 @@ int main(int argc, char** argv) {
   }
 
   std::string uuid = vm["uuid"].as<std::string>();
-  if (!imports::IsUuidText(uuid)) {
+  if (!IsUuidText(uuid)) {
     std::cerr << "invalid UUID: " << uuid << std::endl;
     return 1;
   }
   std::string input = vm["input"].as<std::string>();
   char* model_file = GetModelFilename(input.c_str());
   // The one line below reports a malformed document; the parser's own messages are held back.
-  xmlDocPtr doc = xmlReadFile(model_file, nullptr, XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  // The file is opened here, so that the entity loader, which refuses everything, is only
+  // asked for entities.
+  phml::HoldBackXmlErrors();
+  xmlDocPtr doc = nullptr;
+  int fd = open(model_file, O_RDONLY);
+  if (fd >= 0) {
+    doc = xmlReadFd(fd, model_file, nullptr,
+                    phml::kDocumentParseOptions | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    close(fd);
+  }
+  if (doc && phml::EntityRefused()) {
+    xmlFreeDoc(doc);
+    doc = nullptr;
+  }
   if (!doc) {
     std::cerr << "xml file seems malformed: " << model_file << std::endl;
     delete[] model_file;

@@ -16,9 +16,8 @@ class IvPolicy {
 
   template <typename R>
   int ReadElement(R* reader) {
-    return reader->ReadChildren("initial-value", [reader](const xmlChar* name) {
-      if (std::strcmp(reinterpret_cast<const char*>(name), "definition") == 0)
-        return reader->ReadDefinition();
+    return reader->ReadChildren([reader](const char* name) {
+      if (std::strcmp(name, "definition") == 0) return reader->ReadDefinition();
       return mathml::PrintFailure("unknown child element of <initial-value>: ", name);
     });
   }

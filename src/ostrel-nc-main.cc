@@ -13,6 +13,7 @@
 #include "fail.h"
 #include "options.h"
 #include "phml.pb.h"
+#include "same_file.h"
 
 namespace {
 
@@ -86,6 +87,9 @@ int main(int argc, char** argv) {
   if ((argc == 2 || argc == 3) && IsHelpArgument(argv[1])) ExitWithUsage(kUsage, 0);
   if (argc != 2 && argc != 3) ExitWithUsage(kUsage, 1);
   RequestBinaryStdio();
+  // The method file is written after the database has been read: given the database's own
+  // name, it would truncate the database.
+  if (argc == 3 && InputIsOutput(argv[1], argv[2])) return 1;
 
   phml::NumericalConfiguration nc;
   {

@@ -1,24 +1,25 @@
 // ostrel-phml DB: loads the PHML or ISML model named by DB's input table into DB, in one
 // transaction: the schema, the document's rows, the capsule tree and the passes over them.
-// Any failure ends the program with status 1 before COMMIT, so DB keeps none of the load.
+// Any failure ends the program with status 1 before COMMIT and rolls the transaction back, so
+// DB holds exactly what it held before and no journal stays beside it.
 #include <libxml/parser.h>
 #include <libxml/xmlreader.h>
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include <boost/filesystem/path.hpp>
 
+#include "branch.h"
 #include "db/driver.h"
 #include "db/schema.h"
+#include "db/transaction.h"
 #include "loader/reader.h"
 #include "loader/tree_writer.h"
 #include "modelpath.h"
 #include "options.h"
-#include "phml/xml_errors.h"
-#include "branch.h"
+#include "phml/input_reader.h"
 #include "reach.h"
 #include "span.h"
 #include "sprinkle.h"
@@ -31,22 +32,16 @@ int main(int argc, char** argv) {
   std::unique_ptr<char[]> model_file(GetModelFilename(db_file));
   boost::filesystem::path path(model_file.get());
 
-  // On failure the program exits with the connection open and the transaction uncommitted;
-  // SQLite discards it, so the file keeps what it held before.
+  // From BEGIN on, every exit before the commit, here or in the code below, rolls back.
   db::Driver driver(db_file);
   sqlite3* db = driver.db();
-  if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    std::fprintf(stderr, "failed to start transaction: %s\n", sqlite3_errmsg(db));
-    std::exit(1);
-  }
+  if (!db::ExitRollback::Begin(db)) std::exit(1);
   if (!db::CreateModelSchema(db)) std::exit(1);
 
   LIBXML_TEST_VERSION
   xmlInitParser();
-  phml::ReportXmlErrorsOnOneLine(model_file.get());
-  xmlTextReaderPtr text_reader = xmlReaderForFile(model_file.get(), nullptr, 0);
+  xmlTextReaderPtr text_reader = phml::OpenDocumentReader(model_file.get());
   if (!text_reader) {
-    std::fprintf(stderr, "could not read the input\n");
     xmlCleanupParser();
     std::exit(1);
   }
@@ -65,9 +60,6 @@ int main(int argc, char** argv) {
   // The passes over the loaded rows, in their order; they talk through tables only.
   if (!Branch(model_file.get(), db) || !Span(db) || !Reach(db) || !Sprinkle(db)) std::exit(1);
 
-  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    std::fprintf(stderr, "failed to commit transaction: %s\n", sqlite3_errmsg(db));
-    std::exit(1);
-  }
+  if (!db::ExitRollback::Commit()) std::exit(1);
   return 0;
 }

@@ -10,10 +10,16 @@
 #include "cas/sexp.h"
 #include "ostrel-sort-parser.hh"
 
-// Each read fills the free part of the buffer instead of taking 8 KiB: a token that runs
-// past the end of the buffer is scanned again from its start after every read, so with
-// fixed reads a name or a run of blanks megabytes long took time quadratic in its length.
+using cas::FailUnexpectedInput;
+using cas::ScanInteger;
+using cas::Sexp;
+
+// Input is read a line at a time (ReadLines), each read taking up to the free part of the
+// buffer instead of 8 KiB: a token that runs past the end of the buffer is scanned again
+// from its start after every read, so with fixed reads a name or a run of blanks megabytes
+// long took time quadratic in its length.
 #define YY_READ_BUF_SIZE (1 << 30)
+#define YY_INPUT(buffer, result, size) CAS_LINE_INPUT(buffer, result, size)
 %}
 
 HEX       [0-9a-f]

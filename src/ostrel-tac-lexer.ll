@@ -7,15 +7,23 @@
 #include "cas/sexp.h"
 #include "ostrel-tac-parser.hh"
 
-// Each read fills the free part of the buffer instead of taking 8 KiB: a token that runs
-// past the end of the buffer is scanned again from its start after every read, so with
-// fixed reads a name or a run of blanks megabytes long took time quadratic in its length.
+using cas::FailUnexpectedInput;
+using cas::ScanInteger;
+using cas::Sexp;
+
+// Input is read a line at a time (ReadLines), each read taking up to the free part of the
+// buffer instead of 8 KiB: a token that runs past the end of the buffer is scanned again
+// from its start after every read, so with fixed reads a name or a run of blanks megabytes
+// long took time quadratic in its length.
 #define YY_READ_BUF_SIZE (1 << 30)
+#define YY_INPUT(buffer, result, size) CAS_LINE_INPUT(buffer, result, size)
 %}
 
-/* Full tables are built for 7-bit input unless 8bit is asked for; with it, a byte above 127
-   is looked up inside the tables and reaches the rule for characters no rule accepts. */
-%option noyywrap nounput noinput never-interactive full 8bit
+/* An interactive scanner with compressed tables: a batch scanner, and one with full tables,
+   looks at the character after a line feed before it returns the line feed, so the code of
+   a line would wait for the first byte of the next. A byte above 127 reaches the rule for
+   characters no rule accepts. */
+%option noyywrap nounput noinput 8bit
 
 UUID    [0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}
 EXP     [eE][+-]?[0-9]+
@@ -47,6 +55,8 @@ REAL    [+-]?([0-9]*\.[0-9]+{EXP}?|[0-9]+{EXP})
 "piecewise"           return PIECEWISE;
 "plus"                return PLUS;
 "times"               return TIMES;
+"true"                return TRUE;
+"false"               return FALSE;
 "xor"                 return XOR;
 "$uniform_variate"    return UNIFORM_VARIATE;
 {UUID}                { yylval.s = strdup(yytext); return UUID36; }

@@ -5,7 +5,6 @@
 #include <sqlite3.h>
 
 #include <boost/uuid/uuid.hpp>
-#include <boost/uuid/uuid_io.hpp>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -19,6 +18,8 @@
 #include "fail.h"
 #include "isdf/reader.h"
 #include "options.h"
+#include "same_file.h"
+#include "uuid_text.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ class TimeseriesHandler {
     std::string format = ColumnText(s, 2);
     if (IsNull(s, 2) || format != "isd") Fail("unknown format: " + format);
     if (IsNull(s, 3)) {
-      Fail("missing ref of timeseries: " + to_string(uuid) + " " + std::to_string(timeseries_id));
+      Fail("missing ref of timeseries: " + UuidText(uuid) + " " + std::to_string(timeseries_id));
     }
     PathSet::const_iterator it = ps_->insert(ColumnText(s, 3)).first;
     (*tm_)[uuid].emplace(timeseries_id, it);
@@ -136,7 +137,7 @@ class TsrefHandler {
       : pqm_(pqm), tm_(tm), im_(im) {}
 
   void Handle(const Uuid& uuid, int pq_id, int timeseries_id, const std::string& element_id) {
-    std::string module = to_string(uuid);
+    std::string module = UuidText(uuid);
     TimeseriesMap::const_iterator t = tm_.find(uuid);
     if (t == tm_.end()) Fail("missing module-id in timeseries: " + module);
     auto path = t->second.find(timeseries_id);
@@ -168,6 +169,9 @@ class TsrefHandler {
 int main(int argc, char** argv) {
   if (argc == 2 && IsHelpArgument(argv[1])) ExitWithUsage(kUsage, 0);
   if (argc != 3) ExitWithUsage(kUsage, 1);
+  // ENTRIES is truncated while the database is open: given the database's own name, it would
+  // empty the database.
+  if (InputIsOutput(argv[1], argv[2])) return 1;
   db::Driver driver(argv[1]);
 
   PqMap pqm;
@@ -211,7 +215,7 @@ int main(int argc, char** argv) {
   TsrefHandler handler(pqm, tm, im);
   db::EachRowOrFail(&refts, [&handler](sqlite3_stmt* s) {
     Uuid uuid = ParseUuid(s, 0, "module-id in refts");
-    if (IsNull(s, 3)) Fail("missing element_id of reference: " + to_string(uuid));
+    if (IsNull(s, 3)) Fail("missing element_id of reference: " + UuidText(uuid));
     handler.Handle(uuid, sqlite3_column_int(s, 1), sqlite3_column_int(s, 2), ColumnText(s, 3));
   });
   std::cout.flush();

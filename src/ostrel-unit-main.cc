@@ -4,6 +4,9 @@
 
 #include <iostream>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "bc/binary.h"
 #include "bc/pack.h"
@@ -16,34 +19,42 @@ namespace {
 
 const char kUsage[] = "ostrel-unit DB";
 
-// The elements of one unit, by the unit's rowid.
+// The elements of every unit, by the unit's rowid. The table is read once, in the order in
+// which a query of one unit's elements returns them (the table's rowid order); a query per
+// unit would scan the whole unindexed table for each unit.
 class ElementLoader {
  public:
   explicit ElementLoader(sqlite3* db)
-      : stmt_(db, "SELECT unit_id, exponent, factor, multiplier, offset FROM elements "
-                  "WHERE unit_rowid = ?") {}
-
-  // Appends the unit's elements; a field whose stored value is zero is left unset.
-  void Load(sqlite3_int64 unit_rowid, unit::Unit* unit) {
-    int rc = stmt_.BindInt(1, unit_rowid);
-    if (rc != SQLITE_OK) db::FailToBind("unit_rowid", rc);
-    db::EachRowOrFail(&stmt_, [unit](sqlite3_stmt* s) {
-      unit::Element* element = unit->add_element();
-      element->set_unit_id(sqlite3_column_int(s, 0));
-      double exponent = sqlite3_column_double(s, 1);
-      int factor = sqlite3_column_int(s, 2);
-      double multiplier = sqlite3_column_double(s, 3);
-      double offset = sqlite3_column_double(s, 4);
+      : stmt_(db,
+              "SELECT unit_rowid, unit_id, exponent, factor, multiplier, offset FROM "
+              "elements") {
+    db::EachRowOrFail(&stmt_, [this](sqlite3_stmt* s) {
+      unit::Element element;
+      element.set_unit_id(sqlite3_column_int(s, 1));
+      double exponent = sqlite3_column_double(s, 2);
+      int factor = sqlite3_column_int(s, 3);
+      double multiplier = sqlite3_column_double(s, 4);
+      double offset = sqlite3_column_double(s, 5);
       // A NaN differs from zero and is kept.
-      if (factor != 0) element->set_factor(factor);
-      if (!(exponent == 0)) element->set_exponent(exponent);
-      if (!(multiplier == 0)) element->set_multiplier(multiplier);
-      if (!(offset == 0)) element->set_offset(offset);
+      if (factor != 0) element.set_factor(factor);
+      if (!(exponent == 0)) element.set_exponent(exponent);
+      if (!(multiplier == 0)) element.set_multiplier(multiplier);
+      if (!(offset == 0)) element.set_offset(offset);
+      elements_[sqlite3_column_int64(s, 0)].push_back(std::move(element));
     });
+  }
+
+  // Appends the unit's elements, each with the fields whose stored value is not zero.
+  void Load(sqlite3_int64 unit_rowid, unit::Unit* unit) {
+    auto found = elements_.find(unit_rowid);
+    if (found == elements_.end()) return;
+    for (unit::Element& element : found->second) unit->add_element()->Swap(&element);
+    elements_.erase(found);
   }
 
  private:
   db::Statement stmt_;
+  std::unordered_map<sqlite3_int64, std::vector<unit::Element>> elements_;
 };
 
 }  // namespace

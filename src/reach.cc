@@ -102,7 +102,7 @@ class ScopeHandler {
  public:
   bool Handle(const uuid& id, const uuid& space_id, std::string label) {
     if (!keys_.insert(Key{space_id, id}).second) {
-      std::cerr << "duplicate entry of scope: " << db::UuidText(id) << std::endl;
+      std::cerr << "duplicate entry of scope: " << UuidText(id) << std::endl;
       return false;
     }
     scopes_.push_back(Scope{id, space_id, std::move(label)});
@@ -163,8 +163,8 @@ class Walker {
         if (it == memo_.end()) {
           Push(tail);
         } else if (!it->second) {
-          std::cerr << "cycle of spans through " << db::UuidText(tail.uuid_) << ':'
-                    << tail.port_id_ << std::endl;
+          std::cerr << "cycle of spans through " << UuidText(tail.uuid_) << ':' << tail.port_id_
+                    << std::endl;
           return nullptr;
         }
         continue;
@@ -212,8 +212,8 @@ const std::vector<Node> Walker::kNoTails;
 void ReportLost(const Node& terminal, const Scope& scope) {
   std::cerr << "lost without corresponding edge or output-port\n"
             << "  port-id: " << terminal.port_id_ << '\n'
-            << "  module-id: " << db::UuidText(scope.module_id_) << '\n'
-            << "  uuid: " << db::UuidText(scope.uuid_) << '\n';
+            << "  module-id: " << UuidText(scope.module_id_) << '\n'
+            << "  uuid: " << UuidText(scope.uuid_) << '\n';
   if (!scope.label_.empty()) std::cerr << "  label: " << scope.label_ << '\n';
   std::cerr.flush();
 }
@@ -273,7 +273,7 @@ bool Reach(sqlite3* db) {
         }
         const Scope* output = scopes.Find(terminal.uuid_);
         if (!output) {
-          std::cerr << "missing node with uuid: " << db::UuidText(terminal.uuid_) << std::endl;
+          std::cerr << "missing node with uuid: " << UuidText(terminal.uuid_) << std::endl;
           return false;
         }
         auto out = outports.find(Node{output->module_id_, terminal.port_id_});

@@ -17,33 +17,32 @@
 #include "db/journal-families.h"
 #include "db/journal-loader.h"
 #include "db/span-driver.h"
+#include "uuid_text.h"
 
 namespace {
 
-constexpr int kUuidLength = 36;
-
 // An id of 36 characters held in place, compared byte-wise.
 struct Id {
-  std::array<unsigned char, kUuidLength> bytes_{};
+  std::array<unsigned char, kUuidTextSize> bytes_{};
 
   static Id From(const char* text) {
     Id id;
-    std::memcpy(id.bytes_.data(), text, kUuidLength);
+    std::memcpy(id.bytes_.data(), text, kUuidTextSize);
     return id;
   }
   std::string str() const {
-    return std::string(reinterpret_cast<const char*>(bytes_.data()), kUuidLength);
+    return std::string(reinterpret_cast<const char*>(bytes_.data()), kUuidTextSize);
   }
   bool operator<(const Id& o) const {
-    return std::memcmp(bytes_.data(), o.bytes_.data(), kUuidLength) < 0;
+    return std::memcmp(bytes_.data(), o.bytes_.data(), kUuidTextSize) < 0;
   }
   bool operator==(const Id& o) const {
-    return std::memcmp(bytes_.data(), o.bytes_.data(), kUuidLength) == 0;
+    return std::memcmp(bytes_.data(), o.bytes_.data(), kUuidTextSize) == 0;
   }
 };
 
 std::ostream& operator<<(std::ostream& os, const Id& id) {
-  return os.write(reinterpret_cast<const char*>(id.bytes_.data()), kUuidLength);
+  return os.write(reinterpret_cast<const char*>(id.bytes_.data()), kUuidTextSize);
 }
 
 struct Edge {
@@ -132,7 +131,7 @@ class JournalHandler {
       std::cerr << "uuid is null" << std::endl;
       return false;
     }
-    if (size < kUuidLength) {
+    if (size < static_cast<int>(kUuidTextSize)) {
       std::cerr << "invalid uuid of journal: " << text << std::endl;
       return false;
     }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include <boost/uuid/uuid.hpp>
-#include <boost/uuid/uuid_io.hpp>
+#include <boost/uuid/uuid_io.hpp>  // operator<< of the journal families' messages
 
 #include "db/column.h"
 #include "db/journal-families.h"
@@ -40,7 +40,7 @@ class JournalHandler {
 
   bool Handle(sqlite3_int64 indent, const char* text, int size) {
     uuid u;
-    if (!db::ParseUuid(text, size, gen_, &u)) return false;
+    if (!db::ParseUuid(text, size, &u)) return false;
     return families_.Row(indent, u,
                          [this](const uuid& root, const std::vector<uuid>& templates,
                                 const Families::InstanceMap& instances) {
@@ -57,14 +57,13 @@ class JournalHandler {
     for (const auto& entry : instances) {
       const std::vector<uuid>& copies = entry.second;
       if (copies.size() != n) {
-        std::cerr << "mismatch of numbers of template/instance: " << db::UuidText(root)
-                  << std::endl;
+        std::cerr << "mismatch of numbers of template/instance: " << UuidText(root) << std::endl;
         return false;
       }
       for (std::size_t i = 0; i < n; ++i) {
         if (!jm_->emplace(UuidPair(templates[i], entry.first), copies[i]).second) {
-          std::cerr << "duplicate template/instance: " << db::UuidText(templates[i]) << '/'
-                    << db::UuidText(entry.first) << std::endl;
+          std::cerr << "duplicate template/instance: " << UuidText(templates[i]) << '/'
+                    << UuidText(entry.first) << std::endl;
           return false;
         }
       }
@@ -73,7 +72,6 @@ class JournalHandler {
   }
 
   JournalMap* jm_;
-  boost::uuids::string_generator gen_;
   Families families_;
 };
 
@@ -97,8 +95,8 @@ bool Sprinkle(sqlite3* db) {
     const UuidPair& key = target.first;
     auto copy = journal.find(key);
     if (copy == journal.end()) {
-      std::cerr << "unknown template/instance: " << db::UuidText(key.first) << '/'
-                << db::UuidText(key.second) << std::endl;
+      std::cerr << "unknown template/instance: " << UuidText(key.first) << '/'
+                << UuidText(key.second) << std::endl;
       return false;
     }
     for (const auto& value : target.second)

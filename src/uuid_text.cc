@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
+
+#include <boost/uuid/string_generator.hpp>
 
 namespace {
 
@@ -39,6 +42,16 @@ bool ParseUuidText(const char* s, std::size_t n, boost::uuids::uuid* out) {
   }
   *out = u;
   return true;
+}
+
+bool ParseLenientUuidText(const char* s, std::size_t n, boost::uuids::uuid* out) {
+  if (ParseUuidText(s, n, out)) return true;
+  try {
+    *out = boost::uuids::string_generator()(s, s + n);
+    return true;
+  } catch (const std::runtime_error&) {
+    return false;
+  }
 }
 
 boost::uuids::uuid UuidFromBytes(const void* bytes) {

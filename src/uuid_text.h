@@ -1,6 +1,7 @@
 // UUID text, the one form every tool writes and reads: 36 characters, 32 hexadecimal digits
 // in byte order with a hyphen after the 4th, 6th, 8th and 10th byte. Written in lower case;
-// read in either case, nothing else accepted (no braces, no missing hyphens).
+// read in either case, nothing else accepted (no braces, no missing hyphens), except by the
+// readers of the model database's UUID columns, which also take the lenient forms below.
 #ifndef OSTREL_UUID_TEXT_H_
 #define OSTREL_UUID_TEXT_H_
 
@@ -23,6 +24,14 @@ inline bool IsUuidText(const std::string& s) { return IsUuidText(s.data(), s.siz
 bool ParseUuidText(const char* s, std::size_t n, boost::uuids::uuid* out);
 inline bool ParseUuidText(const std::string& s, boost::uuids::uuid* out) {
   return ParseUuidText(s.data(), s.size(), out);
+}
+
+// Parses n characters at s as UUID text in either the strict form or a lenient one: 32 digits
+// with hyphens in all four places or in none, optionally in braces, in either case. False
+// when they are neither; *out is then unchanged.
+bool ParseLenientUuidText(const char* s, std::size_t n, boost::uuids::uuid* out);
+inline bool ParseLenientUuidText(const std::string& s, boost::uuids::uuid* out) {
+  return ParseLenientUuidText(s.data(), s.size(), out);
 }
 
 // The 16 bytes at bytes (kUuidBytesSize of them) as a UUID.

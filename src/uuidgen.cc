@@ -7,6 +7,7 @@
 #include <boost/interprocess/mapped_region.hpp>
 
 #include "fail.h"
+#include "uuid_text.h"
 
 namespace bip = boost::interprocess;
 
@@ -66,13 +67,5 @@ std::string UuidGenerator::operator()() {
   }
   bytes[8] = (bytes[8] & 0xBF) | 0x80;  // variant
   bytes[6] = (bytes[6] & 0x4F) | 0x40;  // version 4
-  static const char kHex[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(36);
-  for (int i = 0; i < 16; ++i) {
-    text += kHex[bytes[i] >> 4];
-    text += kHex[bytes[i] & 0xF];
-    if (i == 3 || i == 5 || i == 7 || i == 9) text += '-';
-  }
-  return text;
+  return UuidText(bytes);
 }

@@ -1,13 +1,18 @@
 // Scanner helpers shared by the grammar-based filters.
 #include "cas/scan.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "fail.h"
+
+namespace cas {
 
 int ScanInteger(const char* text) {
   errno = 0;
@@ -16,6 +21,22 @@ int ScanInteger(const char* text) {
   if (errno == ERANGE || end == text || *end != '\0' || value < INT_MIN || value > INT_MAX)
     Fail(std::string("integer literal out of range: ") + text, 1);
   return static_cast<int>(value);
+}
+
+long ReadLines(int fd, char* buffer, size_t size) {
+  size_t got = 0;
+  while (got < size) {
+    ssize_t n = read(fd, buffer + got, size - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    bool line_end = std::memchr(buffer + got, '\n', static_cast<size_t>(n)) != nullptr;
+    got += static_cast<size_t>(n);
+    if (line_end) break;
+  }
+  return static_cast<long>(got);
 }
 
 void FailUnexpectedInput(const char* text) {
@@ -28,3 +49,5 @@ void FinishOutput() {
   if (std::fflush(stdout) != 0 || std::ferror(stdout))
     Fail("failed to write standard output", 1);
 }
+
+}  // namespace cas

@@ -1,5 +1,5 @@
-// Columns of the passes' rows: UUID text parsed into 16 bytes, with every parse failure turned
-// into one line on standard error, 16 bytes printed back as text, and the loaders' base that
+// Columns of the passes' rows: UUID text parsed into 16 bytes (by the UUID text module), with
+// every parse failure turned into one line on standard error, and the loaders' base that
 // steps a SELECT.
 #ifndef OSTREL_DB_COLUMN_H_
 #define OSTREL_DB_COLUMN_H_
@@ -8,30 +8,25 @@
 
 #include <string>
 
-#include <boost/uuid/string_generator.hpp>
 #include <boost/uuid/uuid.hpp>
 
 #include "db/driver.h"
+#include "uuid_text.h"
 
 namespace db {
 
-// Parses UUID text (either case; dashes in all four places or none; optionally in braces).
-// False when it is not UUID text; *uuid is then unchanged.
+// Parses UUID text, strict or lenient (ParseLenientUuidText). False when it is not UUID text;
+// *uuid is then unchanged.
 bool ParseUuid(const std::string& text, boost::uuids::uuid* uuid);
 
-// Parses size bytes of UUID text at text (null for a NULL value). On malformed text prints
-// "invalid uuid string: " and the text ("NULL" for a null one) and returns false.
-bool ParseUuid(const char* text, int size, const boost::uuids::string_generator& gen,
-               boost::uuids::uuid* out);
+// Parses size bytes of UUID text at text (null for a NULL value) as ParseUuid does. On
+// malformed text prints "invalid uuid string: " and the text ("NULL" for a null one) and
+// returns false.
+bool ParseUuid(const char* text, int size, boost::uuids::uuid* out);
 
-// Parses the text of column col (either case; dashes in all four places or none;
-// optionally in braces). On NULL or malformed text prints "invalid uuid string: " and
-// the text ("NULL" for a NULL column) and returns false.
-bool ColumnUuid(sqlite3_stmt* stmt, int col, const boost::uuids::string_generator& gen,
-                boost::uuids::uuid* out);
-
-// 36 lower-case characters.
-std::string UuidText(const boost::uuids::uuid& u);
+// Parses the text of column col as ParseUuid does. On NULL or malformed text prints "invalid
+// uuid string: " and the text ("NULL" for a NULL column) and returns false.
+bool ColumnUuid(sqlite3_stmt* stmt, int col, boost::uuids::uuid* out);
 
 // Parses a module id: UUID text in the one form of uuid_text.h (either case). On anything
 // else, a null id included, prints "invalid UUID: " and the text ("NULL" for a null one)
@@ -50,16 +45,14 @@ class SelectLoader {
     return db::EachRow(&stmt_, row);
   }
 
-  // ColumnUuid with this loader's generator.
   bool Uuid(sqlite3_stmt* s, int col, boost::uuids::uuid* out) const {
-    return ColumnUuid(s, col, gen_, out);
+    return ColumnUuid(s, col, out);
   }
 
   sqlite3_stmt* handle() const { return stmt_.get(); }
 
  private:
   Statement stmt_;
-  boost::uuids::string_generator gen_;
 };
 
 }  // namespace db

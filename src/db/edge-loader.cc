@@ -4,23 +4,18 @@
 #include <iostream>
 #include <limits>
 
+#include "uuid_text.h"
 
 namespace db {
-
-namespace {
-
-constexpr int kUuidLength = 36;
-
-}  // namespace
 
 bool EdgeLoader::ModuleId(int col, std::string* id) {
   const char* text = ColumnChars(handle(), col);
   int size = sqlite3_column_bytes(handle(), col);
-  if (!text || size < kUuidLength) {
+  if (!text || size < static_cast<int>(kUuidTextSize)) {
     std::cerr << "invalid module-id of edge: " << (text ? text : "NULL") << std::endl;
     return false;
   }
-  id->assign(text, kUuidLength);
+  id->assign(text, kUuidTextSize);
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <iostream>
 #include <string>
 
@@ -25,13 +26,15 @@ class TargetLoader : SelectLoader {
   // match.
   static bool Parse(const std::string& math, double* value);
 
-  // A math text that does not parse prints "invalid math of targets: " and the text.
+  // A math text that does not parse prints "invalid math of targets: " and the text; so does
+  // one whose number is NaN, which the grammar reads but SQLite would store as NULL, to be
+  // read back as 0.
   template <typename Handler>
   bool Load(Handler* handler) {
     return EachRow([this, handler](sqlite3_stmt* s) {
       std::string math = ColumnText(s, 3);
       double value;
-      if (!Parse(math, &value)) {
+      if (!Parse(math, &value) || std::isnan(value)) {
         std::cerr << "invalid math of targets: " << math << std::endl;
         return false;
       }

@@ -8,8 +8,8 @@
 #include <boost/filesystem/operations.hpp>
 #include <boost/filesystem/path.hpp>
 
-#include "imports/uuid_text.h"
 #include "system.h"
+#include "uuid_text.h"
 
 namespace fs = boost::filesystem;
 
@@ -61,9 +61,10 @@ InputLoader::InputLoader(const std::string& path) : ifs_(path, std::ios::binary)
 
 bool InputLoader::Load(InputVector* pairs) {
   return ReadList(ifs_, "input", [pairs](const std::string& line) {
-    if (line.size() < kUuidSize + 2 || !IsUuidText(line.data(), kUuidSize))
+    if (line.size() < kUuidTextSize + 2 || line.size() > kMaxInputLine ||
+        !IsUuidText(line.data(), kUuidTextSize))
       return InvalidLine(line);
-    pairs->emplace_back(line.substr(0, kUuidSize), line.substr(kUuidSize + 1));
+    pairs->emplace_back(line.substr(0, kUuidTextSize), line.substr(kUuidTextSize + 1));
     return true;
   });
 }
@@ -116,7 +117,12 @@ int RunSbmlAll(const std::string& input, const std::string& sbml) {
     }
     std::string command = MakeSbmlCommand(sbml, uuid, temp.string());
     int status = RunSystem(command.c_str());
-    if (status != 0) return status;
+    if (status != 0) {
+      // The file holds a failed converter's partial output, which no line names: it goes.
+      boost::system::error_code remove_ec;
+      fs::remove(temp, remove_ec);
+      return status;
+    }
     std::cout << uuid << " " << temp.string() << '\n';
   }
   if (!std::cout.flush()) {

@@ -28,12 +28,16 @@ class DumpLoader {
 // (UUID, path of the module's ODE-model text) pairs of sbmlall.txt, in file order.
 using InputVector = std::vector<std::pair<std::string, std::string>>;
 
+// The longest line of sbmlall.txt, in characters.
+constexpr std::string::size_type kMaxInputLine = 291;
+
 // Reads sbmlall.txt: UUID text, one character, then the path up to the end of the line.
 class InputLoader {
  public:
   explicit InputLoader(const std::string& path);
   // False after a message ("failed to open input file", "failed to read input file",
-  // "invalid line: ...").
+  // "invalid line: ..." for a line shorter than 38 or longer than 291 characters or without
+  // its UUID).
   bool Load(InputVector* pairs);
 
  private:
@@ -54,7 +58,8 @@ std::string MakeCombineCommand(const std::string& combine, const std::string& uu
                                const std::string& temp);
 
 // ostrel-sbmlall: runs sbml for every UUID listed in input and prints "UUID PATH" per
-// module. Returns the exit status (a failing child's status is passed on).
+// module. Returns the exit status (a failing child's status is passed on, and the
+// temporary file it was writing is removed).
 int RunSbmlAll(const std::string& input, const std::string& sbml);
 
 // ostrel-combineall: empties the four outputs, then runs combine for every pair of input.

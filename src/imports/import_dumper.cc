@@ -10,9 +10,9 @@
 
 #include "database.h"
 #include "db/driver.h"
-#include "imports/uuid_text.h"
 #include "system.h"
 #include "utf8path.h"
+#include "uuid_text.h"
 
 namespace imports {
 

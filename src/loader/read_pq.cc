@@ -122,7 +122,7 @@ int Reader::ReadMaxDelay() {
 }
 
 int Reader::ReadValueTypeSet() {
-  if (xmlTextReaderIsEmptyElement(text_reader_) == 1) return Report("missing <value-type>");
+  if (AtEmptyElement()) return Report("missing <value-type>");
   int status = Walk([this](const char* name) {
     if (Is(name, "value-type")) return ReadValueType();
     return Report(std::string("unknown child of <value-type-set>: ") + name);
@@ -144,7 +144,7 @@ int Reader::ReadValueType() {
 }
 
 int Reader::ReadInitialValue() {
-  if (xmlTextReaderIsEmptyElement(text_reader_) == 1) return Advance();
+  if (AtEmptyElement()) return Advance();
   iv_dumper_.reset();
   iv_.reset(new InitialValue);
   int status = Walk([this](const char* name) {
@@ -306,7 +306,7 @@ int Reader::ReadConnector() {
   if (skip) return Skip();
   if (result != kPassOver) return result;
   std::string text;
-  if (xmlTextReaderIsEmptyElement(text_reader_) != 1) text = ElementText();
+  if (!AtEmptyElement()) text = ElementText();
   if (text.empty()) return Report("missing body of <connector>");
   bridge_->connector_ = text;
   return Skip();

@@ -172,7 +172,7 @@ int Reader::ReadSimulationTimeSpan(NumericalConfiguration* nc) {
 }
 
 int Reader::ReadTimeDiscretization(const Text* module_id) {
-  if (xmlTextReaderIsEmptyElement(text_reader_) == 1) return Advance();
+  if (AtEmptyElement()) return Advance();
   TimeDiscretization td;
   VisitAttributes([&](const std::string& name, const std::string& value) {
     if (name == "unit-id") {

@@ -10,32 +10,11 @@
 namespace loader {
 
 Reader::Reader(const boost::filesystem::path& path, xmlTextReaderPtr text_reader, sqlite3* db)
-    : path_(path), text_reader_(text_reader), dd_(new DatabaseDriver(db)) {}
+    : Cursor(text_reader), path_(path), text_reader_(text_reader), dd_(new DatabaseDriver(db)) {}
 
 Reader::~Reader() {
   xmlFreeTextReader(text_reader_);
   xmlCleanupParser();
-}
-
-int Reader::Advance() { return xmlTextReaderRead(text_reader_); }
-
-int Reader::Skip() { return xmlTextReaderNext(text_reader_); }
-
-bool Reader::AtElement() const {
-  return xmlTextReaderNodeType(text_reader_) == XML_READER_TYPE_ELEMENT;
-}
-
-const char* Reader::LocalName() const {
-  const xmlChar* name = xmlTextReaderConstLocalName(text_reader_);
-  return name ? reinterpret_cast<const char*>(name) : "";
-}
-
-std::string Reader::ElementText() {
-  xmlChar* text = xmlTextReaderReadString(text_reader_);
-  if (!text) return std::string();
-  std::string result(reinterpret_cast<const char*>(text));
-  xmlFree(text);
-  return result;
 }
 
 int Reader::Read() {

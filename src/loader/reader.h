@@ -1,9 +1,10 @@
-// The model loader's document walk: a flat, forward-only walk over a libxml2 text reader that
-// hands each recognised element to its reader and writes rows through the DatabaseDriver.
+// The model loader's document walk: a flat, forward-only walk with the XML cursor that hands
+// each recognised element to its reader and writes rows through the DatabaseDriver.
 //
-// Status convention of every reading member: positive to go on, with the cursor on the node
-// after what was consumed (which the caller examines without reading first); 0 at the end of
-// the document; -1 from the XML library; -2 after the member's own one-line message.
+// Status convention of every reading member, the cursor's: positive to go on, with the cursor
+// on the node after what was consumed (which the caller examines without reading first); 0 at
+// the end of the document; -1 from the XML library; -2 after the member's own one-line
+// message.
 //
 // The members are defined by section: reader.cc (document, sections, modules),
 // read_units.cc (units, numerical configuration, time discretizations), read_ports.cc
@@ -24,10 +25,11 @@
 #include "loader/database_driver.h"
 #include "loader/records.h"
 #include "phml/definition_dumper.h"
+#include "xml/cursor.h"
 
 namespace loader {
 
-class Reader {
+class Reader : private xml::Cursor {
  public:
   // Takes over text_reader, which the destructor frees together with the parser's global
   // state. path is the model file's path, used to resolve relative references.
@@ -40,30 +42,6 @@ class Reader {
   int Read();
 
  private:
-  // Returned by an element or attribute handler of Walk and VisitAttributes: not handled
-  // here, go on (into the element's content for Walk).
-  static constexpr int kPassOver = 0x7fffffff;
-
-  // Walking primitives.
-  int Advance();  // the next node in document order
-  int Skip();     // past the current element and its whole subtree
-  bool AtElement() const;
-  const char* LocalName() const;
-  // The text inside the current element, concatenated; empty when it holds none.
-  std::string ElementText();
-  // Walks the content of the element at the cursor up to its end tag (at once for an element
-  // in the empty form) and calls on_element(local name) for each element start met on the
-  // way. on_element returns kPassOver to walk on into that element, or the status of the
-  // reader it handed the element to. Returns 1 with the cursor on the end tag (or on the
-  // empty element itself), or the first status that is not positive.
-  template <typename F>
-  int Walk(F on_element);
-  // Calls on_attribute(local name, value) for each attribute of the element at the cursor,
-  // in document order, namespace declarations passed over. on_attribute returns kPassOver to
-  // go on; any other value stops the visit and is returned. Returns kPassOver when every
-  // attribute was visited. The cursor is back on the element afterwards.
-  template <typename F>
-  int VisitAttributes(F on_attribute);
   // Walks the content of a section whose children must all be named child.
   int ReadSet(const char* set, const char* child, int (Reader::*read)());
 
@@ -129,7 +107,7 @@ class Reader {
   std::string ModuleIdText() const;
 
   const boost::filesystem::path& path_;
-  xmlTextReaderPtr text_reader_;
+  xmlTextReaderPtr text_reader_;  // the cursor's reader, for the dumpers that share it
   std::unique_ptr<DatabaseDriver> dd_;
   std::unique_ptr<Module> module_;  // the last module met; kept after it ends
   std::unique_ptr<PQ> pq_;
@@ -156,7 +134,5 @@ bool IsPrintable(const std::string& text);
 int Report(const std::string& message);
 
 }  // namespace loader
-
-#include "loader/walk_inl.h"
 
 #endif

@@ -25,11 +25,6 @@ const ElementEntry kElementTable[] = {
 };
 constexpr std::size_t kElementTableSize = sizeof(kElementTable) / sizeof(kElementTable[0]);
 
-const char* LocalName(xmlTextReaderPtr text_reader) {
-  const xmlChar* name = xmlTextReaderConstLocalName(text_reader);
-  return name ? reinterpret_cast<const char*>(name) : "";
-}
-
 // Counts the elements being read while it lives.
 class DepthGuard {
  public:
@@ -54,9 +49,13 @@ int PrintFailure(const char* message) {
   return -2;
 }
 
-int PrintFailure(const char* message, const xmlChar* value) {
-  std::cerr << message << (value ? reinterpret_cast<const char*>(value) : "") << std::endl;
+int PrintFailure(const char* message, const char* value) {
+  std::cerr << message << (value ? value : "") << std::endl;
   return -2;
+}
+
+int PrintFailure(const char* message, const xmlChar* value) {
+  return PrintFailure(message, reinterpret_cast<const char*>(value));
 }
 
 int MathDumper::ReadElement(int space) {
@@ -65,7 +64,7 @@ int MathDumper::ReadElement(int space) {
     return -2;
   }
   DepthGuard guard(&depth_);
-  const char* name = LocalName(text_reader_);
+  const char* name = xml::LocalName(text_reader_);
   ElementEntry key = {name, nullptr};
   const void* found =
       std::bsearch(&key, kElementTable, kElementTableSize, sizeof(ElementEntry),
@@ -99,7 +98,7 @@ int MathDumper::ReadGroup(const char* name) {
       continue;
     }
     if (type == XML_READER_TYPE_END_ELEMENT &&
-        std::strcmp(LocalName(text_reader_), end_name) == 0) {
+        std::strcmp(xml::LocalName(text_reader_), end_name) == 0) {
       *os_ << ')';
       return xmlTextReaderRead(text_reader_);
     }
@@ -108,9 +107,8 @@ int MathDumper::ReadGroup(const char* name) {
   return status;
 }
 
-// Writes prefix and the element's text: all text and CDATA inside it, in document order.
-// Token text is copied unchanged, except that a line break is refused: math text ends up
-// in line-oriented statement text, where it would split or add a line.
+// Writes prefix and the element's text: all text and CDATA inside it, in document order,
+// copied unchanged; where the text goes into statement text, a line feed is refused.
 int MathDumper::ReadToken(const char* prefix, const char* name) {
   xmlChar* text = nullptr;
   if (xmlTextReaderIsEmptyElement(text_reader_) != 1) {
@@ -124,9 +122,9 @@ int MathDumper::ReadToken(const char* prefix, const char* name) {
     return -2;
   }
   const char* body = reinterpret_cast<const char*>(text);
-  if (std::strpbrk(body, "\r\n")) {
+  if (token_text_ == TokenText::kNoLineFeed && std::strchr(body, '\n')) {
     xmlFree(text);
-    std::cerr << "line break in body of <" << name << ">" << std::endl;
+    std::cerr << "line feed in body of <" << name << ">" << std::endl;
     return -2;
   }
   *os_ << prefix << body;

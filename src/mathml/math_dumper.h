@@ -14,6 +14,8 @@
 #include <cstring>
 #include <ostream>
 
+#include "xml/cursor.h"
+
 namespace mathml {
 
 class MathDumper;
@@ -33,14 +35,21 @@ constexpr int kMaxDepth = 1000;
 
 // Prints one line on standard error and returns -2, the status of a failure with a message.
 int PrintFailure(const char* message);
+int PrintFailure(const char* message, const char* value);
 int PrintFailure(const char* message, const xmlChar* value);
+
+// What a token's text may hold. The model database keeps token text byte for byte, line
+// breaks included; statement text is one statement per line, so what goes there refuses a
+// line feed (a carriage return, which statement text skips, passes).
+enum class TokenText { kAsWritten, kNoLineFeed };
 
 class MathDumper {
  public:
   // Neither the reader handle nor the stream is owned; one instance may read any number
   // of elements in turn.
-  MathDumper(const xmlTextReaderPtr& text_reader, std::ostream* os)
-      : text_reader_(text_reader), os_(os) {}
+  MathDumper(const xmlTextReaderPtr& text_reader, std::ostream* os,
+             TokenText token_text = TokenText::kAsWritten)
+      : text_reader_(text_reader), os_(os), token_text_(token_text) {}
 
   // The reader stands on an element start. Writes one blank when space is non-zero, then
   // the element as one item.
@@ -72,6 +81,7 @@ class MathDumper {
 
   const xmlTextReaderPtr& text_reader_;
   std::ostream* os_;
+  TokenText token_text_;
   int depth_ = 0;  // MathML elements being read, for the nesting bound
 };
 
@@ -87,8 +97,7 @@ int MathDumper::Read(THandler* handler) {
       continue;
     }
     if (type == XML_READER_TYPE_END_ELEMENT &&
-        std::strcmp(reinterpret_cast<const char*>(xmlTextReaderConstLocalName(text_reader_)),
-                    "math") == 0) {
+        std::strcmp(xml::LocalName(text_reader_), "math") == 0) {
       return xmlTextReaderRead(text_reader_);
     }
     status = xmlTextReaderRead(text_reader_);

@@ -12,12 +12,7 @@ int MathChildCounter::Handle(int i) {
 
 bool IsElementNamed(xmlTextReaderPtr text_reader, int type, const char* name) {
   return xmlTextReaderNodeType(text_reader) == type &&
-         std::strcmp(reinterpret_cast<const char*>(CurrentLocalName(text_reader)), name) == 0;
-}
-
-const xmlChar* CurrentLocalName(xmlTextReaderPtr text_reader) {
-  const xmlChar* name = xmlTextReaderConstLocalName(text_reader);
-  return name ? name : reinterpret_cast<const xmlChar*>("");
+         std::strcmp(xml::LocalName(text_reader), name) == 0;
 }
 
 int PrintDefinitionLevelFailure() {

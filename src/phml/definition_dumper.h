@@ -20,6 +20,7 @@
 #include <ostream>
 
 #include "mathml/math_dumper.h"
+#include "xml/cursor.h"
 
 namespace phml {
 
@@ -39,7 +40,6 @@ class MathChildCounter {
 
 // Helpers of the dumper's loops.
 bool IsElementNamed(xmlTextReaderPtr text_reader, int type, const char* name);
-const xmlChar* CurrentLocalName(xmlTextReaderPtr text_reader);
 int PrintDefinitionLevelFailure();
 
 template <typename T>
@@ -47,10 +47,12 @@ class DefinitionDumper {
  public:
   using Handler = MathChildCounter;
 
-  // Neither the reader handle nor the owner is owned.
-  DefinitionDumper(const xmlTextReaderPtr& text_reader, T* reader)
+  // Neither the reader handle nor the owner is owned. token_text says what a token of the
+  // math may hold.
+  DefinitionDumper(const xmlTextReaderPtr& text_reader, T* reader,
+                   mathml::TokenText token_text = mathml::TokenText::kAsWritten)
       : text_reader_(text_reader),
-        math_dumper_(text_reader, reader->GetOutputStream()),
+        math_dumper_(text_reader, reader->GetOutputStream(), token_text),
         reader_(reader) {}
 
   // The reader stands on a <definition> start tag, or on one of its attributes when the
@@ -88,8 +90,7 @@ int DefinitionDumper<T>::Read(int level) {
   if (level > kMaxDefinitionLevel) return PrintDefinitionLevelFailure();
   while (xmlTextReaderMoveToNextAttribute(text_reader_) == 1) {
     if (xmlTextReaderIsNamespaceDecl(text_reader_) == 1) continue;
-    if (std::strcmp(reinterpret_cast<const char*>(CurrentLocalName(text_reader_)), "type") != 0)
-      continue;
+    if (std::strcmp(xml::LocalName(text_reader_), "type") != 0) continue;
     const char* value = reinterpret_cast<const char*>(xmlTextReaderConstValue(text_reader_));
     if (value && (std::strcmp(value, "assign") == 0 || std::strcmp(value, "loop") == 0)) {
       xmlTextReaderMoveToElement(text_reader_);
@@ -115,7 +116,7 @@ int DefinitionDumper<T>::Read(int level) {
         continue;
       }
       return mathml::PrintFailure("unexpected child element of <definition>: ",
-                                  CurrentLocalName(text_reader_));
+                                  xml::LocalName(text_reader_));
     }
     if (IsEnd("definition")) {
       reader_->CloseDefinition(level);
@@ -139,7 +140,7 @@ int DefinitionDumper<T>::ReadCaseSet(int level) {
     if (type == XML_READER_TYPE_ELEMENT) {
       if (!IsStart("case"))
         return mathml::PrintFailure("unknown child element of <case-set>: ",
-                                    CurrentLocalName(text_reader_));
+                                    xml::LocalName(text_reader_));
       *os << " (case";
       status = ReadCase(level);
       if (status <= 0) return status;
@@ -186,8 +187,7 @@ template <typename T>
 int DefinitionDumper<T>::ReadCondition() {
   while (xmlTextReaderMoveToNextAttribute(text_reader_) == 1) {
     if (xmlTextReaderIsNamespaceDecl(text_reader_) == 1) continue;
-    if (std::strcmp(reinterpret_cast<const char*>(CurrentLocalName(text_reader_)), "format") != 0)
-      continue;
+    if (std::strcmp(xml::LocalName(text_reader_), "format") != 0) continue;
     const xmlChar* value = xmlTextReaderConstValue(text_reader_);
     if (!value || std::strcmp(reinterpret_cast<const char*>(value), "mathml") != 0)
       return mathml::PrintFailure("unknown format of <condition>: ", value);
@@ -205,7 +205,7 @@ int DefinitionDumper<T>::ReadCondition() {
     if (type == XML_READER_TYPE_ELEMENT) {
       if (!IsStart("math"))
         return mathml::PrintFailure("unexpected child element of <condition>: ",
-                                    CurrentLocalName(text_reader_));
+                                    xml::LocalName(text_reader_));
       status = ReadMath();
       continue;
     }

@@ -29,6 +29,7 @@
 #include "options.h"
 #include "phml/definition_dumper.h"
 #include "phml/input_reader.h"
+#include "xml/cursor.h"
 
 namespace phml {
 
@@ -48,21 +49,15 @@ class Module {
 
 enum class Selection { kRead, kSkip, kUnknown };
 
-inline bool IsNamed(xmlTextReaderPtr text_reader, const char* name) {
-  return std::strcmp(reinterpret_cast<const char*>(CurrentLocalName(text_reader)), name) == 0;
-}
-
-inline const char* AttributeValue(xmlTextReaderPtr text_reader) {
-  const xmlChar* value = xmlTextReaderConstValue(text_reader);
-  return value ? reinterpret_cast<const char*>(value) : "";
-}
-
 template <typename Policy>
-class Extractor {
+class Extractor : public xml::Cursor {
  public:
-  // The reader handle is not owned.
+  // The reader handle is not owned. The definitions become statement text, one per line, so
+  // a line feed in a token is refused.
   Extractor(xmlTextReaderPtr& text_reader, Policy policy)
-      : text_reader_(text_reader), policy_(policy), definition_dumper_(text_reader, this) {}
+      : Cursor(text_reader),
+        policy_(policy),
+        definition_dumper_(text_reader, this, mathml::TokenText::kNoLineFeed) {}
   Extractor(const Extractor&) = delete;
   Extractor& operator=(const Extractor&) = delete;
 
@@ -83,137 +78,89 @@ class Extractor {
   // ends the reading with 0.
   int ReadModuleSet() {
     int status;
-    while ((status = xmlTextReaderRead(text_reader_)) > 0) {
-      if (xmlTextReaderNodeType(text_reader_) == XML_READER_TYPE_ELEMENT &&
-          IsNamed(text_reader_, "module-set"))
-        break;
+    while ((status = Advance()) > 0) {
+      if (AtElement() && std::strcmp(LocalName(), "module-set") == 0) break;
     }
     if (status <= 0) return status;
-    if (xmlTextReaderIsEmptyElement(text_reader_) == 1) return 0;
-    status = xmlTextReaderRead(text_reader_);
-    while (status > 0) {
-      int type = xmlTextReaderNodeType(text_reader_);
-      if (type == XML_READER_TYPE_ELEMENT) {
-        if (!IsNamed(text_reader_, "module"))
-          return mathml::PrintFailure("unknown child of <module-set>: ",
-                                      CurrentLocalName(text_reader_));
-        status = ReadModule();
-        continue;
-      }
-      if (type == XML_READER_TYPE_END_ELEMENT && IsNamed(text_reader_, "module-set")) return 0;
-      status = xmlTextReaderRead(text_reader_);
-    }
-    return status;
+    status = Walk([this](const char* name) {
+      if (std::strcmp(name, "module") != 0)
+        return mathml::PrintFailure("unknown child of <module-set>: ", name);
+      return ReadModule();
+    });
+    return status > 0 ? 0 : status;
   }
 
   // Entered on a <module> start tag; a module of another type than "functional-unit" is
   // skipped with its content.
   int ReadModule() {
     module_.reset(new Module);
-    while (xmlTextReaderMoveToNextAttribute(text_reader_) == 1) {
-      if (xmlTextReaderIsNamespaceDecl(text_reader_) == 1) continue;
-      if (IsNamed(text_reader_, "module-id")) {
-        module_->set_module_id(AttributeValue(text_reader_));
-      } else if (IsNamed(text_reader_, "type") &&
-                 std::strcmp(AttributeValue(text_reader_), "functional-unit") != 0) {
-        module_.reset();
-        return Skip();
+    bool functional_unit = true;
+    VisitAttributes([this, &functional_unit](const std::string& name, const std::string& value) {
+      if (name == "module-id") {
+        module_->set_module_id(value.c_str());
+      } else if (name == "type" && value != "functional-unit") {
+        functional_unit = false;
+        return 0;
       }
-    }
-    xmlTextReaderMoveToElement(text_reader_);
-    if (!module_->module_id()) return mathml::PrintFailure("missing module-id of <module>");
-    if (xmlTextReaderIsEmptyElement(text_reader_) == 1) {
+      return kPassOver;
+    });
+    if (!functional_unit) {
       module_.reset();
-      return xmlTextReaderRead(text_reader_);
+      return Skip();
     }
-    int status = xmlTextReaderRead(text_reader_);
-    while (status > 0) {
-      int type = xmlTextReaderNodeType(text_reader_);
-      if (type == XML_READER_TYPE_ELEMENT && IsNamed(text_reader_, "physical-quantity")) {
-        status = ReadPhysicalQuantity();
-        continue;
-      }
-      if (type == XML_READER_TYPE_END_ELEMENT && IsNamed(text_reader_, "module")) {
-        module_.reset();
-        return xmlTextReaderRead(text_reader_);
-      }
-      status = xmlTextReaderRead(text_reader_);
-    }
-    return status;
+    if (!module_->module_id()) return mathml::PrintFailure("missing module-id of <module>");
+    int status = Walk([this](const char* name) {
+      if (std::strcmp(name, "physical-quantity") == 0) return ReadPhysicalQuantity();
+      return kPassOver;
+    });
+    module_.reset();
+    return status > 0 ? Advance() : status;
   }
 
   // Entered on a <physical-quantity> start tag; returns with the reader on the node after
   // the quantity.
   int ReadPhysicalQuantity() {
     bool has_id = false;
-    while (xmlTextReaderMoveToNextAttribute(text_reader_) == 1) {
-      if (xmlTextReaderIsNamespaceDecl(text_reader_) == 1) continue;
-      if (IsNamed(text_reader_, "physical-quantity-id")) {
-        const char* value = AttributeValue(text_reader_);
-        if (std::atoi(value) <= 0)
+    Selection selection = Selection::kRead;
+    int status = VisitAttributes([&](const std::string& name, const std::string& value) {
+      if (name == "physical-quantity-id") {
+        if (std::atoi(value.c_str()) <= 0)
           return mathml::PrintFailure("invalid physical-quantity-id of <physical-quantity>: ",
-                                      xmlTextReaderConstValue(text_reader_));
+                                      value.c_str());
         has_id = true;
-      } else if (IsNamed(text_reader_, "type")) {
-        Selection selection = policy_.Select(AttributeValue(text_reader_));
-        if (selection == Selection::kSkip) return Skip();
+      } else if (name == "type") {
+        selection = policy_.Select(value.c_str());
+        if (selection == Selection::kSkip) return 0;
         if (selection == Selection::kUnknown)
-          return mathml::PrintFailure("unknown type fo <physical-quantity>: ",
-                                      xmlTextReaderConstValue(text_reader_));
+          return mathml::PrintFailure("unknown type fo <physical-quantity>: ", value.c_str());
       }
-    }
-    xmlTextReaderMoveToElement(text_reader_);
+      return kPassOver;
+    });
+    if (status < 0) return status;
+    if (selection == Selection::kSkip) return Skip();
     if (!has_id)
       return mathml::PrintFailure("missing physical-quantity-id of <physical-quantity>");
-    if (xmlTextReaderIsEmptyElement(text_reader_) == 1) return xmlTextReaderRead(text_reader_);
-    int status = xmlTextReaderRead(text_reader_);
-    while (status > 0) {
-      int type = xmlTextReaderNodeType(text_reader_);
-      if (type == XML_READER_TYPE_ELEMENT && IsNamed(text_reader_, policy_.element())) {
-        status = policy_.ReadElement(this);
-        continue;
-      }
-      if (type == XML_READER_TYPE_END_ELEMENT && IsNamed(text_reader_, "physical-quantity"))
-        return xmlTextReaderRead(text_reader_);
-      status = xmlTextReaderRead(text_reader_);
-    }
-    return status;
+    status = Walk([this](const char* name) {
+      if (std::strcmp(name, policy_.element()) == 0) return policy_.ReadElement(this);
+      return kPassOver;
+    });
+    return status > 0 ? Advance() : status;
   }
 
-  // For the policies.
-  xmlTextReaderPtr text_reader() const { return text_reader_; }
   Policy& policy() { return policy_; }
   // Entered on a <definition> start tag: prints it, returns on the node after it.
   int ReadDefinition() { return definition_dumper_.Read(0); }
-  // Skips the element the reader stands on (or whose attribute it stands on) with its
-  // content, to the node after it.
-  int Skip() {
-    xmlTextReaderMoveToElement(text_reader_);
-    return xmlTextReaderNext(text_reader_);
-  }
 
-  // Reads the children of the element the reader stands on, up to its end tag: child
-  // calls handle_child on each element child and returns the status to go on from.
+  // Reads the element children of the element the reader stands on, up to its end tag:
+  // handle_child(local name) is called on each and returns the status to go on from.
   // Returns with the reader on the node after the element.
   template <typename F>
-  int ReadChildren(const char* name, F handle_child) {
-    if (xmlTextReaderIsEmptyElement(text_reader_) == 1) return xmlTextReaderRead(text_reader_);
-    int status = xmlTextReaderRead(text_reader_);
-    while (status > 0) {
-      int type = xmlTextReaderNodeType(text_reader_);
-      if (type == XML_READER_TYPE_ELEMENT) {
-        status = handle_child(CurrentLocalName(text_reader_));
-        continue;
-      }
-      if (type == XML_READER_TYPE_END_ELEMENT && IsNamed(text_reader_, name))
-        return xmlTextReaderRead(text_reader_);
-      status = xmlTextReaderRead(text_reader_);
-    }
-    return status;
+  int ReadChildren(F handle_child) {
+    int status = Walk(handle_child);
+    return status > 0 ? Advance() : status;
   }
 
  private:
-  xmlTextReaderPtr& text_reader_;
   Policy policy_;
   DefinitionDumper<Extractor> definition_dumper_;
   std::unique_ptr<Module> module_;

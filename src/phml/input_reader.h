@@ -15,21 +15,29 @@
 
 namespace phml {
 
-// A reader of the model file of the "input" option (the name as GetModelFilename gives it),
-// or of standard input; null after "could not read the input" when none can be made. A
-// malformed document is reported on one line, as ostrel-phml reports it.
-inline xmlTextReaderPtr OpenInputReader(const boost::program_options::variables_map& vm) {
+// A reader of the model file at model_file, or of standard input when it is null, with
+// entities and errors handled as xml_errors.h says; null after "could not read the input"
+// when none can be made.
+inline xmlTextReaderPtr OpenDocumentReader(const char* model_file) {
   xmlTextReaderPtr reader;
-  if (vm.count("input")) {
-    char* model_file = GetModelFilename(vm["input"].as<std::string>().c_str());
+  if (model_file) {
     ReportXmlErrorsOnOneLine(model_file);
-    reader = xmlReaderForFile(model_file, nullptr, 0);
-    delete[] model_file;
+    reader = xmlReaderForFile(model_file, nullptr, kDocumentParseOptions);
   } else {
     ReportXmlErrorsOnOneLine("standard input");
-    reader = xmlReaderForFd(0, "", nullptr, 0);
+    reader = xmlReaderForFd(0, "", nullptr, kDocumentParseOptions);
   }
   if (!reader) std::cerr << "could not read the input" << std::endl;
+  return reader;
+}
+
+// A reader of the model file of the "input" option (the name as GetModelFilename gives it),
+// or of standard input (OpenDocumentReader).
+inline xmlTextReaderPtr OpenInputReader(const boost::program_options::variables_map& vm) {
+  if (!vm.count("input")) return OpenDocumentReader(nullptr);
+  char* model_file = GetModelFilename(vm["input"].as<std::string>().c_str());
+  xmlTextReaderPtr reader = OpenDocumentReader(model_file);
+  delete[] model_file;
   return reader;
 }
 

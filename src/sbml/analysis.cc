@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "number_text.h"
+
 namespace sbml {
 
 namespace {
@@ -82,7 +84,7 @@ bool IsNumber(const ASTNode* node, double value) {
 
 bool Analysis::Run() {
   for (const OdeVariable& ode : model_->odes()) {
-    std::fprintf(out_, "o sbml:%s %g", ode.name.c_str(), ode.value);
+    std::fprintf(out_, "o sbml:%s %s", ode.name.c_str(), ShortestText(ode.value).c_str());
     if (!Print(ode.rhs.get())) return false;
     std::fputc('\n', out_);
   }
@@ -92,7 +94,8 @@ bool Analysis::Run() {
     std::fputc('\n', out_);
   }
   for (const Constant& constant : model_->constants()) {
-    std::fprintf(out_, "c sbml:%s %g\n", constant.name.c_str(), constant.value);
+    std::fprintf(out_, "c sbml:%s %s\n", constant.name.c_str(),
+                 ShortestText(constant.value).c_str());
   }
   return true;
 }
@@ -114,7 +117,9 @@ bool Analysis::Print(const ASTNode* node) {
     case ::AST_REAL:
     case ::AST_REAL_E:
     case ::AST_RATIONAL:
-      std::fprintf(out_, " %g", node->getReal());
+      // The model's checks refuse a NaN before anything is printed; it has no text.
+      if (std::isnan(node->getReal())) return Failure("not yet support NaN");
+      std::fprintf(out_, " %s", ShortestText(node->getReal()).c_str());
       return true;
     case ::AST_NAME:
       std::fprintf(out_, " %%sbml:%s", node->getName() ? node->getName() : "");

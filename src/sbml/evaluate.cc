@@ -91,7 +91,7 @@ class Evaluator {
       case ::AST_FUNCTION_CSC: need(1); return 1 / std::sin(arg(0));
       case ::AST_FUNCTION_CSCH: need(1); return 1 / std::sinh(arg(0));
       case ::AST_FUNCTION_EXP: need(1); return std::exp(arg(0));
-      case ::AST_FUNCTION_FACTORIAL: need(1); return std::tgamma(arg(0) + 1);
+      case ::AST_FUNCTION_FACTORIAL: need(1); return Factorial(arg(0));
       case ::AST_FUNCTION_FLOOR: need(1); return std::floor(arg(0));
       case ::AST_FUNCTION_LN: need(1); return std::log(arg(0));
       case ::AST_FUNCTION_SEC: need(1); return 1 / std::cos(arg(0));
@@ -176,6 +176,52 @@ class Evaluator {
 
 double Evaluate(const ASTNode& formula, const std::function<double(const std::string&)>& lookup) {
   return Evaluator(lookup).Value(formula);
+}
+
+double Factorial(double n) {
+  if (n >= 0 && n <= 170 && n == std::floor(n)) {
+    double product = 1;
+    for (int i = 2; i <= n; ++i) product *= i;
+    return product;
+  }
+  return std::tgamma(n + 1);
+}
+
+namespace {
+
+// True when formula has the same value at every time in every run: it names no variable,
+// no time, no call left unexpanded and no delay.
+bool IsFixed(const ASTNode& formula) {
+  switch (formula.getType()) {
+    case ::AST_FUNCTION:
+    case ::AST_FUNCTION_DELAY:
+    case ::AST_FUNCTION_RATE_OF:
+      return false;
+    default:
+      break;
+  }
+  if (formula.isName()) return false;
+  for (unsigned i = 0; i < formula.getNumChildren(); ++i) {
+    if (!IsFixed(*formula.getChild(i))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ASTNode* FoldFactorials(ASTNode* formula) {
+  for (unsigned i = 0; i < formula->getNumChildren(); ++i) {
+    ASTNode* replacement = FoldFactorials(formula->getChild(i));
+    if (replacement != nullptr) formula->replaceChild(i, replacement, true);
+  }
+  if (formula->getType() != ::AST_FUNCTION_FACTORIAL || formula->getNumChildren() != 1 ||
+      !IsFixed(*formula->getChild(0))) {
+    return nullptr;
+  }
+  double value = Factorial(Evaluate(*formula->getChild(0), [](const std::string& id) -> double {
+    throw Refusal("could not evaluate the name " + id);  // a fixed formula names nothing
+  }));
+  return MakeNumber(value).release();
 }
 
 }  // namespace sbml

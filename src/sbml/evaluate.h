@@ -14,6 +14,15 @@ namespace sbml {
 double Evaluate(const ::ASTNode& formula,
                 const std::function<double(const std::string&)>& lookup);
 
+// n!: exact for the integers 0 to 170 (the product in doubles), Gamma(n + 1) for any other
+// number.
+double Factorial(double n);
+
+// Replaces in place every factorial whose operand holds no name (a number, or arithmetic
+// of numbers) by its value, so that the text needs no factorial there; returns the tree
+// that replaces formula itself when formula is such a factorial (else null).
+::ASTNode* FoldFactorials(::ASTNode* formula);
+
 }  // namespace sbml
 
 #endif

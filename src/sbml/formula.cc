@@ -1,6 +1,7 @@
 // Function-definition expansion and name substitution over libSBML formula trees.
 #include "sbml/formula.h"
 
+#include <cmath>
 #include <utility>
 
 namespace sbml {
@@ -112,16 +113,24 @@ Formula WithNumbers(Formula formula, const std::map<std::string, double>& values
   return formula;
 }
 
-void CheckExpressible(const ASTNode& formula) {
+void CheckExpressible(const ASTNode& formula, bool printed) {
   switch (formula.getType()) {
     case ::AST_FUNCTION_DELAY:
       throw Refusal("not yet support DELAY");
     case ::AST_FUNCTION_RATE_OF:
       throw Refusal("not yet support rateOf");
+    case ::AST_FUNCTION_FACTORIAL:
+      if (printed) throw Refusal("not yet support factorial");
+      break;
     default:
+      if (printed && formula.isReal() && std::isnan(formula.getReal())) {
+        throw Refusal("not yet support NaN");
+      }
       break;
   }
-  for (unsigned i = 0; i < formula.getNumChildren(); ++i) CheckExpressible(*formula.getChild(i));
+  for (unsigned i = 0; i < formula.getNumChildren(); ++i) {
+    CheckExpressible(*formula.getChild(i), printed);
+  }
 }
 
 Formula MakeName(const std::string& name) {

@@ -56,8 +56,10 @@ class FunctionTable {
 Formula WithNumbers(Formula formula, const std::map<std::string, double>& values);
 
 // Throws Refusal naming the first construct of formula that the ODE-model text cannot
-// express (a delay, the rate-of symbol).
-void CheckExpressible(const ::ASTNode& formula);
+// express (a delay, the rate-of symbol). A formula that is printed (printed true) may hold
+// no factorial, which no operation of the engine computes, and no NaN, which the chain has
+// no text for; a formula that is only evaluated for an initial value may.
+void CheckExpressible(const ::ASTNode& formula, bool printed);
 
 // New trees.
 Formula MakeName(const std::string& name);

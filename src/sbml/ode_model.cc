@@ -21,7 +21,10 @@
 #include <unordered_set>
 #include <utility>
 
+#include <sbml/extension/SBasePlugin.h>
+
 #include "sbml/evaluate.h"
+#include "sbml/nesting.h"
 
 namespace sbml {
 
@@ -44,6 +47,17 @@ struct Symbol {
   double value = kUndefined;
 };
 
+// True when formula names id.
+bool Mentions(const ASTNode& formula, const std::string& id) {
+  if (formula.getType() == ::AST_NAME && formula.getName() != nullptr && id == formula.getName()) {
+    return true;
+  }
+  for (unsigned i = 0; i < formula.getNumChildren(); ++i) {
+    if (Mentions(*formula.getChild(i), id)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 class OdeModelBuilder {
@@ -56,11 +70,14 @@ class OdeModelBuilder {
  private:
   Symbol& Add(const std::string& id, Kind kind, const ::SBase* object, bool listed);
   Symbol& Find(const std::string& id, const std::string& context);
-  Formula Prepare(const ASTNode& math) const;
+  // The formula of math with its calls expanded; printed false for a formula that is only
+  // evaluated (an initial assignment), which may then hold what the text cannot.
+  Formula Prepare(const ASTNode& math, bool printed = true) const;
   void ReadRules();
   void ReadInitialAssignments();
   void ReadReactions();
-  Formula Stoichiometry(const ::SpeciesReference& reference);
+  // The stoichiometry of a reference of the reaction with the given id.
+  Formula Stoichiometry(const ::SpeciesReference& reference, const std::string& reaction);
   bool IsConcentration(const ::Species& species);
   // The change of a species' value; per_size false: of its amount.
   Formula SpeciesRate(Symbol& symbol, bool per_size = true);
@@ -101,9 +118,12 @@ Symbol& OdeModelBuilder::Find(const std::string& id, const std::string& context)
   return it->second;
 }
 
-Formula OdeModelBuilder::Prepare(const ASTNode& math) const {
+Formula OdeModelBuilder::Prepare(const ASTNode& math, bool printed) const {
   Formula formula = functions_.Expand(math);
-  CheckExpressible(*formula);
+  if (printed) {
+    if (ASTNode* whole = FoldFactorials(formula.get())) formula.reset(whole);
+  }
+  CheckExpressible(*formula, printed);
   return formula;
 }
 
@@ -136,7 +156,7 @@ void OdeModelBuilder::ReadInitialAssignments() {
                     " the initial value of its initial assignment: an assignment rule or "
                     "reaction defines it");
     }
-    symbol.initial = Prepare(*assignment->getMath());
+    symbol.initial = Prepare(*assignment->getMath(), false);
   }
 }
 
@@ -155,7 +175,8 @@ bool OdeModelBuilder::IsConcentration(const ::Species& species) {
   return compartment->getSpatialDimensions() != 0;
 }
 
-Formula OdeModelBuilder::Stoichiometry(const ::SpeciesReference& reference) {
+Formula OdeModelBuilder::Stoichiometry(const ::SpeciesReference& reference,
+                                        const std::string& reaction) {
   if (level_ < 3 && reference.isSetStoichiometryMath() &&
       reference.getStoichiometryMath()->isSetMath()) {
     return Prepare(*reference.getStoichiometryMath()->getMath());
@@ -165,6 +186,13 @@ Formula OdeModelBuilder::Stoichiometry(const ::SpeciesReference& reference) {
     if (symbol.rate_rule || symbol.assignment_rule || symbol.initial) {
       return MakeName(reference.getId());
     }
+  }
+  if (level_ >= 3 && !reference.isSetStoichiometry()) {
+    throw Refusal("the species reference " +
+                  (reference.isSetId() ? reference.getId()
+                                       : "to " + reference.getSpecies() + " in the reaction " +
+                                             reaction) +
+                  " has no stoichiometry");
   }
   double value = reference.getStoichiometry();
   if (level_ < 3 && reference.getDenominator() != 1) value /= reference.getDenominator();
@@ -181,16 +209,18 @@ void OdeModelBuilder::ReadReactions() {
     const ::KineticLaw* law = reaction->getKineticLaw();
     if (law == nullptr || !law->isSetMath()) continue;  // no rate: it changes nothing
     std::map<std::string, double> locals;
-    if (level_ >= 3) {
-      for (unsigned k = 0; k < law->getNumLocalParameters(); ++k) {
-        const ::LocalParameter* p = law->getLocalParameter(k);
-        locals[p->getId()] = p->isSetValue() ? p->getValue() : kUndefined;
+    const unsigned count = level_ >= 3 ? law->getNumLocalParameters() : law->getNumParameters();
+    for (unsigned k = 0; k < count; ++k) {
+      const ::Parameter* p = level_ >= 3 ? law->getLocalParameter(k) : law->getParameter(k);
+      if (!p->isSetValue()) {
+        // A local parameter shadows the global one of its id even without a value.
+        if (Mentions(*law->getMath(), p->getId())) {
+          throw Refusal("the local parameter " + p->getId() + " of the reaction " +
+                        reaction->getId() + " has no value");
+        }
+        continue;
       }
-    } else {
-      for (unsigned k = 0; k < law->getNumParameters(); ++k) {
-        const ::Parameter* p = law->getParameter(k);
-        locals[p->getId()] = p->isSetValue() ? p->getValue() : kUndefined;
-      }
+      locals[p->getId()] = p->getValue();
     }
     symbol.rate = Prepare(*WithNumbers(Formula(law->getMath()->deepCopy()), locals));
     reactions_.push_back(&symbol);
@@ -204,7 +234,7 @@ void OdeModelBuilder::ReadReactions() {
           throw Refusal("the reaction " + reaction->getId() + " names no species: " +
                         reference->getSpecies());
         }
-        Formula change = Stoichiometry(*reference);
+        Formula change = Stoichiometry(*reference, reaction->getId());
         if (change->isNumber() && change->getReal() == 1) {
           change = MakeName(reaction->getId());
         } else {
@@ -278,21 +308,24 @@ double OdeModelBuilder::DeclaredValue(Symbol& symbol) {
       bool dimensionless = level_ >= 3 ? compartment->isSetSpatialDimensions() &&
                                              compartment->getSpatialDimensionsAsDouble() == 0
                                        : compartment->getSpatialDimensions() == 0;
-      return dimensionless ? 1 : kUndefined;
+      if (!dimensionless) throw Refusal("the compartment " + symbol.id + " has no size");
+      return 1;
     }
     case Kind::kParameter: {
       auto* parameter = static_cast<const ::Parameter*>(symbol.object);
-      return parameter->isSetValue() ? parameter->getValue() : kUndefined;
+      if (!parameter->isSetValue()) throw Refusal("the parameter " + symbol.id + " has no value");
+      return parameter->getValue();
     }
     case Kind::kSpeciesReference: {
       auto* reference = static_cast<const ::SpeciesReference*>(symbol.object);
-      return reference->isSetStoichiometry() ? reference->getStoichiometry() : kUndefined;
+      if (!reference->isSetStoichiometry()) {
+        throw Refusal("the species reference " + symbol.id + " has no stoichiometry");
+      }
+      return reference->getStoichiometry();
     }
     case Kind::kReaction:
-      return symbol.rate ? Evaluate(*symbol.rate, [this](const std::string& id) {
-        return Value(id);
-      })
-                         : kUndefined;
+      if (!symbol.rate) throw Refusal("the reaction " + symbol.id + " has no kinetic law");
+      return Evaluate(*symbol.rate, [this](const std::string& id) { return Value(id); });
     case Kind::kSpecies: {
       auto* species = static_cast<const ::Species*>(symbol.object);
       bool concentration = IsConcentration(*species);
@@ -304,7 +337,7 @@ double OdeModelBuilder::DeclaredValue(Symbol& symbol) {
         double a = species->getInitialAmount();
         return concentration ? a / Value(species->getCompartment()) : a;
       }
-      return kUndefined;
+      throw Refusal("the species " + symbol.id + " has no initial amount or concentration");
     }
   }
   return kUndefined;
@@ -432,19 +465,89 @@ std::unique_ptr<OdeModel> OdeModelBuilder::Build() {
   for (Symbol* symbol : reactions_) {
     model->assignments_.push_back({symbol->id, std::move(symbol->rate)});
   }
+  // The chain has no text for a NaN, and the engine stops at every NaN it stores.
+  auto refuse_nan = [](const std::string& name, double value) {
+    if (std::isnan(value)) throw Refusal("not yet support NaN: the value of " + name);
+  };
+  for (const OdeVariable& ode : model->odes_) refuse_nan(ode.name, ode.value);
+  for (const Constant& constant : model->constants_) refuse_nan(constant.name, constant.value);
   return model;
 }
 
+namespace {
+
+// Packages whose content, declared as not required, leaves the model's mathematics as the
+// core elements give it: diagrams and their rendering, and groupings of elements.
+bool CarriesNoMath(const std::string& package) {
+  return package == "layout" || package == "render" || package == "groups";
+}
+
+// Throws Refusal naming the first package the document declares that the ODE-model text
+// would leave out: every package the document requires, and every other package whose
+// content may change the model's meaning (fbc's objectives and flux bounds, say).
+void CheckPackages(::SBMLDocument& document) {
+  // Packages exist from Level 3 on; for a Level 2 document libSBML lists the namespaces of
+  // the layout it reads from annotations, which the document does not declare.
+  const ::XMLNamespaces* namespaces = document.getNamespaces();
+  if (document.getLevel() < 3 || namespaces == nullptr) return;
+  const std::string core = document.getSBMLNamespaces()->getURI();
+  for (int i = 0; i < namespaces->getNumNamespaces(); ++i) {
+    const std::string uri = namespaces->getURI(i);
+    // A package is a namespace with a required attribute on the <sbml> element; other
+    // namespaces (annotations, notes) carry no model content.
+    if (uri == core || !document.isSetPackageRequired(uri)) continue;
+    // A package libSBML knows has its plugin, and so its name; another one goes by its
+    // prefix, as libSBML's own messages name it.
+    const ::SBasePlugin* plugin = document.getPlugin(uri);
+    const std::string name =
+        plugin != nullptr ? plugin->getPackageName() : namespaces->getPrefix(i);
+    if (document.getPackageRequired(uri) || !CarriesNoMath(name)) {
+      throw Refusal("not yet support package: " + name);
+    }
+  }
+}
+
+// libSBML's first error (or fatal error) in the document, on one line: its line number,
+// when it has one, and its message with the line breaks made blanks.
+std::string FirstError(const ::SBMLDocument& document) {
+  for (unsigned i = 0; i < document.getNumErrors(); ++i) {
+    const ::SBMLError* e = document.getError(i);
+    if (e->getSeverity() < ::LIBSBML_SEV_ERROR) continue;
+    std::string text;
+    bool blank = false;
+    for (char c : e->getMessage()) {
+      if (c == '\n' || c == '\r' || c == '\t' || c == ' ') {
+        blank = !text.empty();
+        continue;
+      }
+      if (blank) text += ' ';
+      blank = false;
+      text += c;
+    }
+    if (e->getLine() > 0) text = "line " + std::to_string(e->getLine()) + ": " + text;
+    return text;
+  }
+  return "";
+}
+
+}  // namespace
+
 std::unique_ptr<OdeModel> OdeModel::CreateFromFile(const std::string& path, std::string* error) {
+  if (!CheckNesting(path, error)) return nullptr;
   ::SBMLReader reader;
   std::unique_ptr<::SBMLDocument> document(reader.readSBMLFromFile(path));
-  if (!document || document->getModel() == nullptr ||
-      document->getNumErrors(::LIBSBML_SEV_ERROR) > 0 ||
-      document->getNumErrors(::LIBSBML_SEV_FATAL) > 0) {
+  if (!document) {
     *error = "could not create ODE model: " + path;
     return nullptr;
   }
   try {
+    CheckPackages(*document);
+    std::string first = FirstError(*document);
+    if (!first.empty() || document->getModel() == nullptr) {
+      *error = "could not create ODE model: " + path + ": " +
+               (first.empty() ? "the document holds no model" : first);
+      return nullptr;
+    }
     return OdeModelBuilder(*document->getModel()).Build();
   } catch (const Refusal& refusal) {
     *error = refusal.what();

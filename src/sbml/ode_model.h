@@ -32,9 +32,14 @@ struct Constant {
 class OdeModel {
  public:
   // Reads and builds the model in path. On failure returns null with *error holding the
-  // one line to print: "could not create ODE model: " and the path when libSBML cannot read
-  // it, or the name of a construct the ODE-model text cannot express (events, algebraic
-  // rules, fast reactions, delays, an initial value that cannot be computed, ...).
+  // one line to print: a document nested deeper than the chain reads (checked before
+  // libSBML reads it); "not yet support package: " and the name of a package the model
+  // declares; "could not create ODE model: ", the path, ": " and libSBML's first error with
+  // its line when libSBML cannot read it; a value the model leaves missing (a compartment's
+  // size, a parameter's value, a species' initial amount or concentration, a species
+  // reference's stoichiometry), named with its element; or the name of a construct the
+  // ODE-model text cannot express (events, algebraic rules, fast reactions, delays, the
+  // factorial of a varying value, a NaN, an initial value that cannot be computed, ...).
   static std::unique_ptr<OdeModel> CreateFromFile(const std::string& path, std::string* error);
 
   const std::vector<OdeVariable>& odes() const { return odes_; }

@@ -1,7 +1,11 @@
 // ODE-model text records and the four files written from them.
 #include "sbml/ode_text.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
+
+#include "number_text.h"
 
 namespace sbml {
 
@@ -14,7 +18,14 @@ std::string::size_type NameEnd(const std::string& line) {
   return line.size() > 3 ? line.find(' ', 3) : std::string::npos;
 }
 
-double ToDouble(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+// The number that text holds through to its end, with nothing before it; false for any
+// other text and for a NaN, which no reader of the chain accepts.
+bool ToDouble(const std::string& text, double* value) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+  char* end = nullptr;
+  *value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && !std::isnan(*value);
+}
 
 }  // namespace
 
@@ -23,9 +34,9 @@ std::unique_ptr<Ode> Ode::Parse(const std::string& line) {
   if (name_end == std::string::npos) return nullptr;
   auto value_end = line.find(' ', name_end + 1);
   if (value_end == std::string::npos) return nullptr;
-  return std::make_unique<Ode>(line.substr(2, name_end - 2),
-                               ToDouble(line.substr(name_end + 1, value_end - name_end - 1)),
-                               line.substr(value_end + 1));
+  double value;
+  if (!ToDouble(line.substr(name_end + 1, value_end - name_end - 1), &value)) return nullptr;
+  return std::make_unique<Ode>(line.substr(2, name_end - 2), value, line.substr(value_end + 1));
 }
 
 std::unique_ptr<Assignment> Assignment::Parse(const std::string& line) {
@@ -37,8 +48,9 @@ std::unique_ptr<Assignment> Assignment::Parse(const std::string& line) {
 std::unique_ptr<Compartment> Compartment::Parse(const std::string& line) {
   auto name_end = NameEnd(line);
   if (name_end == std::string::npos) return nullptr;
-  return std::make_unique<Compartment>(line.substr(2, name_end - 2),
-                                       ToDouble(line.substr(name_end + 1)));
+  double value;
+  if (!ToDouble(line.substr(name_end + 1), &value)) return nullptr;
+  return std::make_unique<Compartment>(line.substr(2, name_end - 2), value);
 }
 
 bool Loader::Load(OdeVector* ov, AssignmentVector* av, CompartmentVector* cv,
@@ -80,11 +92,12 @@ bool Loader::Load(OdeVector* ov, AssignmentVector* av, CompartmentVector* cv,
 }
 
 void ValueWriter::Write(const Ode& ode) {
-  ofs_ << kNilUuid << " (eq %" << ode.name() << ' ' << ode.value() << ")\n";
+  ofs_ << kNilUuid << " (eq %" << ode.name() << ' ' << ShortestText(ode.value()) << ")\n";
 }
 
 void ValueWriter::Write(const Compartment& compartment) {
-  ofs_ << kNilUuid << " (eq %" << compartment.name() << ' ' << compartment.value() << ")\n";
+  ofs_ << kNilUuid << " (eq %" << compartment.name() << ' ' << ShortestText(compartment.value())
+       << ")\n";
 }
 
 void FunctionWriter::Write(const Assignment& assignment) {

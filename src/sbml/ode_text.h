@@ -15,7 +15,8 @@ class Ode {
  public:
   Ode(std::string name, double value, std::string rhs)
       : name_(std::move(name)), value_(value), rhs_(std::move(rhs)) {}
-  // An "o" line; null when the blanks after the name or the value are missing.
+  // An "o" line; null when the blanks after the name or the value are missing, or when the
+  // value is not a number through to its end (or is a NaN).
   static std::unique_ptr<Ode> Parse(const std::string& line);
   const std::string& name() const { return name_; }
   double value() const { return value_; }
@@ -45,7 +46,8 @@ class Assignment {
 class Compartment {
  public:
   Compartment(std::string name, double value) : name_(std::move(name)), value_(value) {}
-  // A "c" line; null when the blank after the name is missing.
+  // A "c" line; null when the blank after the name is missing, or when the value is not a
+  // number through to its end (or is a NaN).
   static std::unique_ptr<Compartment> Parse(const std::string& line);
   const std::string& name() const { return name_; }
   double value() const { return value_; }

@@ -4,6 +4,7 @@
 #define OSTREL_TESTS_BC_BCDUMP_H_
 
 #include <istream>
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -21,6 +22,15 @@ bool DumpBytecode(std::istream& in, std::ostream& out, std::string* error);
 
 // The dump of bytes, with "error: " and the reason as the last line when it is invalid.
 std::string DumpBytecode(const std::string& bytes);
+
+// Runs every block of a bytecode file once, in file order, over *variables (name to
+// value): a load reads a variable, a store writes one, the operations compute as the
+// engine does. A reference for what compiled code computes, not the engine. False, with
+// the reason in *error, for a file that does not decode, a variable that is not there, a
+// lookback, time-series lookup or random variate (which need the engine's state), or a
+// block that runs too long.
+bool RunBytecode(const std::string& bytes, std::map<std::string, double>* variables,
+                 std::string* error);
 
 }  // namespace testing_support
 

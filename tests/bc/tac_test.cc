@@ -36,7 +36,9 @@ TEST(Tac, Expressions) {
   const Case cases[] = {
       {"sum", "(plus %x 1)", "  load $1 %x\n  loadi $2 1\n  $0 = (plus $1 $2)\n", 3},
       {"number", "2.5", "  loadi $0 2.5\n", 1},
-      {"six digits", "0.1234567", "  loadi $0 0.123457\n", 1},
+      {"every digit", "0.123456789", "  loadi $0 0.123456789\n", 1},
+      {"pi to eight places", "3.14159265", "  loadi $0 3.14159265\n", 1},
+      {"beyond 32 bits", "12345678901.0", "  loadi $0 1.2345678901e+10\n", 1},
       {"out of range", "-1e999", "  loadi $0 -1e+999\n", 1},
       {"integer sign", "+05", "  loadi $0 5\n", 1},
       {"name", "%_x", "  load $0 %_x\n", 1},
@@ -83,6 +85,42 @@ TEST(Tac, Expressions) {
        "  load $2 %a\n  load $3 %b\n  $1 = (geq $2 $3)\n  br $1 L1\n"
        "  load $4 %c\n  load $5 %d\n  $1 = (neq $4 $5)\n  br $1 L1\n"
        "  loadi $0 0\n  jmp L0\n L1:\n  loadi $0 1\n  jmp L0\n L0:\n",
+       6},
+      // The forms of SBML: true and false, empty sums and products, relations of more
+      // operands, a piecewise as a condition, conditions as values.
+      {"true", "true", "  loadi $0 1\n", 1},
+      {"empty sum", "(plus)", "  loadi $0 0\n", 1},
+      {"empty product", "(times 2 (times))", "  loadi $1 2\n  loadi $2 1\n  $0 = (times $1 $2)\n",
+       3},
+      {"comparison as a value", "(times 2 (gt %a 0))",
+       "  loadi $1 2\n  load $3 %a\n  loadi $4 0\n  $2 = (gt $3 $4)\n  $0 = (times $1 $2)\n", 5},
+      {"false as a condition", "(piecewise (piece 1 false) (otherwise 2))",
+       "  loadi $1 0\n  br $1 L1\n  loadi $0 2\n  jmp L0\n L1:\n  loadi $0 1\n  jmp L0\n L0:\n",
+       2},
+      {"relation of three operands", "(piecewise (piece 1 (gt %a 1 0)))",
+       "  load $2 %a\n  loadi $3 1\n  $1 = (gt $2 $3)\n  br $1 L3\n  jmp L2\n L3:\n"
+       "  loadi $4 1\n  loadi $5 0\n  $1 = (gt $4 $5)\n  br $1 L1\n L2:\n  ret\n"
+       " L1:\n  loadi $0 1\n  jmp L0\n L0:\n",
+       6},
+      {"piecewise as a condition",
+       "(piecewise (piece 1 (piecewise (piece true (lt %a 1)) (otherwise false))))",
+       "  load $3 %a\n  loadi $4 1\n  $2 = (lt $3 $4)\n  br $2 L3\n  loadi $1 0\n  jmp L2\n"
+       " L3:\n  loadi $1 1\n  jmp L2\n L2:\n  br $1 L1\n  ret\n L1:\n  loadi $0 1\n"
+       "  jmp L0\n L0:\n",
+       5},
+      {"negated piecewise", "(piecewise (piece 1 (not (piecewise (piece 2 true)))))",
+       "  loadi $3 1\n  br $3 L3\n  ret\n L3:\n  loadi $2 2\n  jmp L2\n L2:\n  loadi $4 0\n"
+       "  $1 = (eq $2 $4)\n  br $1 L1\n  ret\n L1:\n  loadi $0 1\n  jmp L0\n L0:\n",
+       5},
+      {"or as a value", "(or (lt %a 1) true)",
+       "  load $2 %a\n  loadi $3 1\n  $1 = (lt $2 $3)\n  br $1 L1\n  loadi $1 1\n  br $1 L1\n"
+       "  loadi $0 0\n  jmp L0\n L1:\n  loadi $0 1\n  jmp L0\n L0:\n",
+       4},
+      {"not true", "(not true)", "  loadi $0 0\n", 1},
+      {"xor of an and", "(xor (and true false) (lt %a 1))",
+       "  loadi $2 1\n  br $2 L3\n  jmp L2\n L3:\n  loadi $2 0\n  br $2 L1\n L2:\n"
+       "  loadi $1 0\n  jmp L0\n L1:\n  loadi $1 1\n  jmp L0\n L0:\n  load $4 %a\n"
+       "  loadi $5 1\n  $3 = (lt $4 $5)\n  $0 = (neq $1 $3)\n",
        6},
       {"not not", "(piecewise (piece 1 (not (not (leq %a 1)))))",
        "  load $2 %a\n  loadi $3 1\n  $1 = (leq $2 $3)\n  br $1 L1\n  ret\n"
@@ -139,7 +177,10 @@ TEST(Tac, Errors) {
       {"1\n" + Line("%y#0", "(f \xff)"), "1\n", "unexpeced input: \xff\n", 1},
       {"1\n" + Line("%y#0", "%x\xc3\xa9"), "1\n", "unexpeced input: \xc3\n", 1},
       {"1\n" + Line("%y#0", std::string("(f \0)", 5)), "1\n", "unexpeced input: \n", 1},
-      {"1\n" + Line("%y#0", "(times 2 (gt %a 0))"), "1\n", "syntax error, unexpected GT\n", 1},
+      {"1\n" + Line("%y#0", "(or %a (lt %a 1))"), "1\n",
+       "syntax error, unexpected ID, expecting TRUE or FALSE or '('\n", 1},
+      {"1\n" + Line("%y#0", "(gt %a)"), "1\n",
+       "syntax error, unexpected ')'\n", 1},
       {"1\n" + Line("%y#0", "(log %x %y)"), "1\n",
        "syntax error, unexpected ID, expecting ')'\n", 1},
       {"1\n" + Line("%y#0", "($uniform_variate %a %b)"), "1\n",
@@ -147,7 +188,7 @@ TEST(Tac, Errors) {
       {"1\n" + Line("%y#0", "(piecewise)"), "1\n",
        "syntax error, unexpected ')', expecting '('\n", 1},
       {"1\n" + Line("%y#0", "(piecewise (piece 1 %c))"), "1\n",
-       "syntax error, unexpected ID, expecting '('\n", 1},
+       "syntax error, unexpected ID, expecting TRUE or FALSE or '('\n", 1},
       {"1\n" + ok + Line("%y#0", "(foo)"), "1\n" + ok_out,
        "error: missing arguments: " + where, 1},
       {"1\n" + Line("%y#0", "($At 3 2)"), "1\n", "error: missing arguments: " + where, 1},

@@ -135,7 +135,18 @@ TEST(Transformers, ConditionalsBecomePiecewiseEquations) {
 TEST(Transformers, NumbersArePrintedInTheirShortForm) {
   RunCases({
       {"ostrel-event", Line("(eq %y (f +05 1.50 2.0e0 0.123456789 -.5E-3 1e 1234567.0 -7))"), 0,
-       "1\n" + kU + " %y#0 (f 5 1.5 2 0.123457 -0.0005 1 e 1.23457e+06 -7)\n", ""},
+       "1\n" + kU + " %y#0 (f 5 1.5 2 0.123456789 -0.0005 1 e 1234567 -7)\n", ""},
+      // Values keep every digit through each transformer.
+      {"ostrel-rk4", Line("(eq %y (times 0.123456789 3.14159265))"), 0,
+       "8\n" + kU + " %y#2 (times 0.123456789 3.14159265)\n" + kU +
+           " %y#4 (times 0.123456789 3.14159265)\n" + kU +
+           " %y#6 (times 0.123456789 3.14159265)\n" + kU + " %y#0 (times 0.123456789 3.14159265)\n",
+       ""},
+      {"ostrel-euler", Line("(eq (diff (bvar %time) %x) 0.123456789)"), 0,
+       "1\n" + kU + " %x#0 (plus %x (times @dt 0.123456789))\n", ""},
+      {"ostrel-assign", Line("(eq %y 3.14159265)"), 0, "1\n" + kU + " %y#0 3.14159265\n", ""},
+      {"ostrel-event", Line("(eq %y (f 0.123456789 6.02214076e23 12345678901.0))"), 0,
+       "1\n" + kU + " %y#0 (f 0.123456789 6.02214076e+23 1.2345678901e+10)\n", ""},
       // Out-of-range literals are infinities, printed so that the next filter reads them back.
       {"ostrel-event", Line("(eq %y (f 1e999 -2e400 1e-999))"), 0,
        "1\n" + kU + " %y#0 (f 1e+999 -1e+999 0)\n", ""},

@@ -78,7 +78,7 @@ TEST(Combine, AppendsBridgedModuleThenASecondModule) {
   EXPECT_EQ(r.out, "");
   // The second module has no quantities, so its ids start at 1; its lines follow the first.
   r = box.Run("ostrel-combine", CombineArgs(kBare),
-              "c sbml:k 2\no sbml:X 1.50 (minus %sbml:X)\n");
+              "c sbml:k 2\no sbml:X 1.50 (minus %sbml:X)\nc sbml:p 3.14159265\n");
   EXPECT_EQ(r.status, 0) << r.err;
   const std::string u = kInner, b = kBare;
   EXPECT_EQ(Outputs(box),
@@ -87,11 +87,13 @@ TEST(Combine, AppendsBridgedModuleThenASecondModule) {
             u + " v 7 sbml:k\n" +
             u + " v 8 sbml:y\n" +
             b + " s 1 sbml:k\n" +
-            b + " x 2 sbml:X\n"
+            b + " x 2 sbml:X\n" +
+            b + " s 3 sbml:p\n"
             "[value.txt]\n" +
             u + " (eq %sbml:S 10)\n" +
             b + " (eq %sbml:k 2)\n" +
-            b + " (eq %sbml:X 1.5)\n"
+            b + " (eq %sbml:X 1.5)\n" +
+            b + " (eq %sbml:p 3.14159265)\n"  // every digit of the value
             "[function.txt]\n" +
             u + " (eq %S_out %sbml:S)\n" +
             u + " (eq %sbml:k %K)\n" +
@@ -137,6 +139,28 @@ TEST(Combine, WritesTheLinesOfEachInputLineBeforeReadingOn) {
   EXPECT_EQ(box.Read("name.txt"), name);
   EXPECT_EQ(box.Read("value.txt"), value);
   EXPECT_EQ(pclose(in), 0);
+}
+
+// Standard input that is one of the output files, by its name or through a link, is
+// refused before any output is opened: appending to the file being read would read the
+// appended lines again.
+TEST(Combine, RefusesAnInputThatIsOneOfItsOutputs) {
+  for (int output = 2; output < 6; ++output) {
+    for (const char* name : {".stdin", "link.txt"}) {
+      Sandbox box;
+      CreateModelDb(box.Path("modeldb"), box.Path("model.phml"), BridgeRows());
+      box.Write(".stdin", kOdeModel);
+      ASSERT_EQ(link(box.Path(".stdin").c_str(), box.Path("link.txt").c_str()), 0);
+      std::vector<std::string> args = CombineArgs(kInner);
+      args[output] = name;
+      Result r = box.Run("ostrel-combine", args, kOdeModel);
+      EXPECT_EQ(r.status, 1) << name;
+      EXPECT_EQ(r.err, std::string("input is the same file as the output: ") + name + "\n");
+      EXPECT_EQ(box.Read("link.txt"), kOdeModel);  // the runner removes .stdin
+      for (const char* file : {"name.txt", "value.txt", "function.txt", "ode.txt"})
+        EXPECT_FALSE(box.Exists(file)) << file;
+    }
+  }
 }
 
 TEST(Combine, ReportsFailures) {

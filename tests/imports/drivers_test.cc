@@ -55,15 +55,33 @@ TEST(SbmlAll, RunsTheConverterPerModuleIntoTemporaryFiles) {
   EXPECT_NE(lines[0], lines[1]);
 }
 
-TEST(SbmlAll, PassesOnTheStatusOfAFailingConverter) {
-  Sandbox box;
-  ScopedTmpdir tmp(box.dir());
-  box.Write("importdumpall.txt", std::string(kFirst) + "\n" + kSecond + "\n" + kThird + "\n");
-  box.Write("stub.sh", std::string("case \"$1\" in ") + kSecond + ".db) exit 3;; esac\necho ok\n");
-  Result r = box.Run("ostrel-sbmlall", {"importdumpall.txt", "--sbml", "sh stub.sh"});
-  EXPECT_EQ(r.status, 3);
-  ASSERT_EQ(Lines(r.out).size(), 1u) << r.out;
-  EXPECT_EQ(r.out.substr(0, 37), std::string(kFirst) + " ");
+// The files in dir.
+std::vector<std::string> FilesIn(const std::string& dir) {
+  std::vector<std::string> files;
+  for (const auto& entry : boost::filesystem::directory_iterator(dir)) {
+    files.push_back(entry.path().string());
+  }
+  return files;
+}
+
+TEST(SbmlAll, PassesOnTheStatusOfAFailingConverterAndDropsItsFile) {
+  // A converter that fails after some output, and one that crashes.
+  for (const char* failure : {"echo partial; exit 3", "echo partial; kill -SEGV $$"}) {
+    Sandbox box;
+    ScopedTmpdir tmp(box.dir());
+    box.Write("importdumpall.txt",
+              std::string(kFirst) + "\n" + kSecond + "\n" + kThird + "\n");
+    box.Write("stub.sh", std::string("case \"$1\" in ") + kSecond + ".db) " + failure +
+                             ";; esac\necho ok\n");
+    Result r = box.Run("ostrel-sbmlall", {"importdumpall.txt", "--sbml", "sh stub.sh"});
+    EXPECT_EQ(r.status, std::string(failure).find("SEGV") != std::string::npos ? 139 : 3)
+        << failure;
+    ASSERT_EQ(Lines(r.out).size(), 1u) << r.out;
+    EXPECT_EQ(r.out.substr(0, 37), std::string(kFirst) + " ");
+    // The first module's file stays; the failed one's is gone.
+    EXPECT_EQ(FilesIn(tmp.dir()), std::vector<std::string>{Lines(r.out)[0].substr(37)})
+        << failure;
+  }
 }
 
 TEST(SbmlAll, ListThatCannotBeWrittenIsReported) {
@@ -137,9 +155,11 @@ TEST(CombineAll, EmptyListLeavesFourEmptyFiles) {
 
 TEST(CombineAll, RunsTheCombinerPerModuleWithQuotedOperands) {
   Sandbox box;
-  // Paths of any length, with blanks and shell characters, and of a single character.
-  std::string dir = "dir $HOME 'q' `x`/" + std::string(150, 'd');
-  std::string long_name = dir + "/" + std::string(150, 'p') + ".txt";
+  // Long paths with blanks and shell characters (the line of 291 characters, the longest
+  // the list may hold), and a path of a single character.
+  std::string dir = "dir $HOME 'q' `x`/" + std::string(120, 'd');
+  std::string long_name = dir + "/" + std::string(111, 'p') + ".txt";
+  ASSERT_EQ(std::string(kFirst).size() + 1 + long_name.size(), 291u);
   boost::filesystem::create_directories(box.Path(dir));
   box.Write(long_name, "o sbml:S 1 (plus 1 2)\n");
   box.Write("m", "c sbml:k 2\n");
@@ -169,6 +189,7 @@ TEST(CombineAll, PassesOnTheStatusOfAFailingCombiner) {
 TEST(CombineAll, RejectsBadInputAndCommandLines) {
   std::string usage = "usage: ostrel-combineall INPUT DB NAME VALUE FUNCTION ODE\noptions:\n";
   std::string short_line = std::string(kFirst) + " ";
+  const std::string kLongPath(255, 'p');
   struct Case {
     std::vector<std::string> args;
     std::string list;
@@ -178,6 +199,9 @@ TEST(CombineAll, RejectsBadInputAndCommandLines) {
       {CombineArgs(), short_line + "\n", 1, "invalid line: " + short_line + "\n"},
       {CombineArgs(), "0f6a1c2e_1111-4a5b-8c9d-000000000001 a.txt\n", 1,
        "invalid line: 0f6a1c2e_1111-4a5b-8c9d-000000000001 a.txt\n"},
+      // A line of 292 characters.
+      {CombineArgs({"--combine", "touch ran"}), std::string(kFirst) + " " + kLongPath + "\n", 1,
+       "invalid line: " + std::string(kFirst) + " " + kLongPath + "\n"},
       {{"missing.txt", "modeldb", "n", "v", "f", "o"}, "", 1, "failed to open input file\n"},
       {{".", "modeldb", "n", "v", "f", "o"}, "", 1, "failed to read input file\n"},
       {{"sbmlall.txt", "modeldb", "n", "v", "no/such/dir/f", "o"}, "", 1,
@@ -197,6 +221,7 @@ TEST(CombineAll, RejectsBadInputAndCommandLines) {
       EXPECT_EQ(r.err, c.err);
     }
     EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(box.Exists("ran")) << c.err;  // no combiner ran
   }
 }
 

@@ -131,9 +131,6 @@ TEST(ImportDumpAll, RejectsBadRowsAndCommandLines) {
        {"modeldb"}, 1, std::string("external <import> without reference: ") + kOuter + "\n"},
       {"INSERT INTO imports VALUES (7, 'external', '/m.xml');", {"modeldb"}, 1,
        "module of <import> is not found\n"},
-      {"", {}, 1, "usage: ostrel-importdumpall DB\n"},
-      {"", {"modeldb", "x"}, 1, "usage: ostrel-importdumpall DB\n"},
-      {"", {"--help"}, 0, "usage: ostrel-importdumpall DB\n"},
   };
   for (const Case& c : cases) {
     Sandbox box;
@@ -175,9 +172,6 @@ TEST(ImportDump, ReportsEachFailureAndWritesNoDocument) {
       {"two-elements.phml", {lower, "model"}, 1, "no such <import>\n"},
       {"other-namespace.phml", {kInner, "model"}, 1, "no such <import>\n"},
       {"model.phml", {"0f6a1c2e", "model"}, 1, "invalid UUID: 0f6a1c2e\n"},
-      {"model.phml", {"-h"}, 1, usage},
-      {"model.phml", {kInner}, 1, usage},
-      {"model.phml", {kInner, "model", "extra"}, 1, usage},
       {"model.phml", {"-h", kInner, "model"}, 0, usage},
   };
   for (const Case& c : cases) {

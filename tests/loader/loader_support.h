@@ -1,4 +1,5 @@
-// Loading a document with ostrel-phml in a sandbox and reading back what it wrote.
+// Loading a document with ostrel-phml in a sandbox (the shared LoadModel) and reading back
+// what it wrote.
 #ifndef OSTREL_TESTS_LOADER_LOADER_SUPPORT_H_
 #define OSTREL_TESTS_LOADER_LOADER_SUPPORT_H_
 
@@ -26,17 +27,8 @@ class Load {
   testing_support::Result result_;
 };
 
-// The rows of sql in the database file db, as testing_support::QueryRows gives them.
-std::vector<std::string> Rows(const std::string& db, const std::string& sql);
-
 // A document of a module set holding modules, and the other sections given.
 std::string Document(const std::string& content);
-
-// Text with every "@X" (X a letter) replaced by a UUID made from X, so that small documents
-// and their expected rows can name modules briefly: "@A" is
-// 00000000-0000-4000-8000-000000000041.
-std::string U(const std::string& text);
-std::vector<std::string> U(const std::vector<std::string>& rows);
 
 }  // namespace loader_test
 

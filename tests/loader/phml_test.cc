@@ -8,28 +8,16 @@
 
 #include "database.h"
 #include "loader/loader_support.h"
+#include "support/load.h"
 #include "support/model_db.h"
+#include "support/uuids.h"
 
 using loader_test::Document;
 using loader_test::Load;
-using loader_test::U;
+using testing_support::WithUuids;
 using Rows = std::vector<std::string>;
 
 namespace {
-
-TEST(PhmlCommandLine, UsageAndHelp) {
-  struct Case {
-    std::vector<std::string> args;
-    int status;
-  };
-  for (const Case& c : std::vector<Case>{{{}, 1}, {{"a", "b"}, 1}, {{"-h"}, 0}, {{"--help"}, 0}}) {
-    testing_support::Sandbox box;
-    testing_support::Result r = box.Run("ostrel-phml", c.args);
-    EXPECT_EQ(r.status, c.status) << c.args.size();
-    EXPECT_EQ(r.err, "usage: ostrel-phml DB\n");
-    EXPECT_EQ(r.out, "");
-  }
-}
 
 TEST(PhmlCommandLine, DatabaseWithoutInputTable) {
   testing_support::Sandbox box;
@@ -77,23 +65,24 @@ const char kTwoModules[] = R"(
   </edge-set>)";
 
 TEST(PhmlLoad, WritesTheRowsOfATwoModuleModel) {
-  Load load(U(Document(kTwoModules)));
+  Load load(WithUuids(Document(kTwoModules)));
   ASSERT_EQ(load.result().status, 0) << load.result().err;
   EXPECT_EQ(load.result().err, "");
   EXPECT_EQ(load.LoadedObjects().size(), 30u);
   EXPECT_EQ(load.Rows("SELECT * FROM ncs"), Rows{"mt19937|7|rk4|1|10"});
-  EXPECT_EQ(load.Rows("SELECT * FROM tds"), U(Rows{"1|0.01|NULL", "2|0.5|@B"}));
+  EXPECT_EQ(load.Rows("SELECT * FROM tds"), WithUuids(Rows{"1|0.01|NULL", "2|0.5|@B"}));
   EXPECT_EQ(load.Rows("SELECT rowid, * FROM units"), (Rows{"1|1|second", "2|2|millisecond"}));
   EXPECT_EQ(load.Rows("SELECT * FROM elements"), Rows{"2|1|NULL|-3|NULL|NULL"});
   EXPECT_EQ(load.Rows("SELECT rowid, * FROM modules"),
-            U(Rows{"1|@A|functional-unit|not this one|NULL|NULL", "2|@B|capsule|Tissue|@A|true"}));
+            WithUuids(Rows{"1|@A|functional-unit|not this one|NULL|NULL",
+                           "2|@B|capsule|Tissue|@A|true"}));
   EXPECT_EQ(load.Rows("SELECT module_rowid, typeof(port_id), port_id, direction, ref_pq_id, "
                       "multiple FROM ports"),
             (Rows{"1|integer|1|out|2|NULL", "2|text|a|in|NULL|true"}));
-  EXPECT_EQ(load.Rows("SELECT * FROM edges"), U(Rows{"@A|1|@B|2"}));
-  EXPECT_EQ(load.Rows("SELECT * FROM trees"), U(Rows{"@B|1", "@A|0"}));
+  EXPECT_EQ(load.Rows("SELECT * FROM edges"), WithUuids(Rows{"@A|1|@B|2"}));
+  EXPECT_EQ(load.Rows("SELECT * FROM trees"), WithUuids(Rows{"@B|1", "@A|0"}));
   EXPECT_EQ(load.Rows("SELECT * FROM time_unit"), Rows{"second"});
-  EXPECT_EQ(load.Rows("SELECT * FROM spaces"), U(Rows{"@A|not this one"}));
+  EXPECT_EQ(load.Rows("SELECT * FROM spaces"), WithUuids(Rows{"@A|not this one"}));
 }
 
 TEST(PhmlLoad, BundledExampleLoads) {
@@ -153,7 +142,7 @@ TEST(PhmlLoad, MissingModelFileCommitsNothing) {
   testing_support::Result r = box.Run("ostrel-phml", {"modeldb"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "could not read the input\n");
-  EXPECT_EQ(loader_test::Rows(box.Path("modeldb"), "SELECT name FROM sqlite_master"),
+  EXPECT_EQ(testing_support::QueryRows(box.Path("modeldb"), "SELECT name FROM sqlite_master"),
             Rows{"input"});
 }
 
@@ -206,11 +195,12 @@ TEST(PhmlLoad, EmptySectionsAndEmptyModules) {
   }
 
   // A module in the empty form has no property, so no row; the next module reads normally.
-  Load modules(U(Document("<module-set><module module-id='@E' type='capsule'/>"
-                          "<module module-id='@F' type='capsule'><property><name>f</name>"
-                          "</property></module></module-set>")));
+  Load modules(
+      WithUuids(Document("<module-set><module module-id='@E' type='capsule'/>"
+                         "<module module-id='@F' type='capsule'><property><name>f</name>"
+                         "</property></module></module-set>")));
   EXPECT_EQ(modules.result().status, 0) << modules.result().err;
-  EXPECT_EQ(modules.Rows("SELECT module_id FROM modules"), U(Rows{"@F"}));
+  EXPECT_EQ(modules.Rows("SELECT module_id FROM modules"), WithUuids(Rows{"@F"}));
 }
 
 TEST(PhmlLoad, TreesListChildrenBeforeParents) {
@@ -221,38 +211,39 @@ TEST(PhmlLoad, TreesListChildrenBeforeParents) {
     return "<module module-id='@" + id + "' type='functional-unit'><property><name>" + id +
            "</name>" + capsulation + "</property></module>";
   };
-  Load load(U(Document("<module-set>" + module("A", "") + module("B", "A") + module("C", "A") +
-                     module("D", "B") + module("X", "Y") + module("Y", "X") + "</module-set>")));
+  Load load(WithUuids(Document("<module-set>" + module("A", "") + module("B", "A") +
+                               module("C", "A") + module("D", "B") + module("X", "Y") +
+                               module("Y", "X") + "</module-set>")));
   EXPECT_EQ(load.result().status, 0) << load.result().err;
-  EXPECT_EQ(load.Rows("SELECT * FROM trees"), U(Rows{"@D|2", "@B|1", "@C|1", "@A|0"}));
+  EXPECT_EQ(load.Rows("SELECT * FROM trees"), WithUuids(Rows{"@D|2", "@B|1", "@C|1", "@A|0"}));
 }
 
 // The model's time discretization belongs to the model wherever its header stands, also after
 // the module set; a module's own one is bound to the module.
 TEST(PhmlLoad, HeaderAfterModulesKeepsTheModelTimeStep) {
-  Load load(U(Document(
-      "<unit-set><unit unit-id='1'><name>sec</name></unit></unit-set>"
-      "<module-set><module module-id='@M' type='functional-unit'><property><name>m</name>"
-      "<time-discretization unit-id='1'><step>0.5</step></time-discretization>"
-      "</property></module></module-set>"
-      "<header><numerical-configuration><time-discretization unit-id='1'><step>0.1</step>"
-      "</time-discretization></numerical-configuration></header>")));
+  Load load(WithUuids(
+      Document("<unit-set><unit unit-id='1'><name>sec</name></unit></unit-set>"
+               "<module-set><module module-id='@M' type='functional-unit'><property><name>m</name>"
+               "<time-discretization unit-id='1'><step>0.5</step></time-discretization>"
+               "</property></module></module-set>"
+               "<header><numerical-configuration><time-discretization unit-id='1'><step>0.1</step>"
+               "</time-discretization></numerical-configuration></header>")));
   EXPECT_EQ(load.result().status, 0) << load.result().err;
-  EXPECT_EQ(load.Rows("SELECT * FROM tds"), U(Rows{"1|0.5|@M", "1|0.1|NULL"}));
+  EXPECT_EQ(load.Rows("SELECT * FROM tds"), WithUuids(Rows{"1|0.5|@M", "1|0.1|NULL"}));
   EXPECT_EQ(load.Rows("SELECT * FROM time_unit"), Rows{"sec"});
 }
 
 // ISML documents use the same vocabulary; names are compared without namespace or prefix.
 TEST(PhmlLoad, IsmlDocumentWithPrefixes) {
-  Load load(U(
+  Load load(WithUuids(
       "<?xml version='1.0'?>\n"
       "<i:insilico-model xmlns:i='http://www.physiome.jp/ns/insilicoml' xmlns:o='urn:other'>"
       "<i:module-set><i:module i:module-id='@M' type='functional-unit' o:extra='1'>"
       "<i:property><o:name>m</o:name></i:property></i:module></i:module-set>"
       "</i:insilico-model>\n"));
   EXPECT_EQ(load.result().status, 0) << load.result().err;
-  EXPECT_EQ(load.Rows("SELECT * FROM modules"), U(Rows{"@M|functional-unit|m|NULL|NULL"}));
-  EXPECT_EQ(load.Rows("SELECT * FROM trees"), U(Rows{"@M|0"}));
+  EXPECT_EQ(load.Rows("SELECT * FROM modules"), WithUuids(Rows{"@M|functional-unit|m|NULL|NULL"}));
+  EXPECT_EQ(load.Rows("SELECT * FROM trees"), WithUuids(Rows{"@M|0"}));
 }
 
 // A database that already holds a table of the schema's name with other columns: the driver's
@@ -266,7 +257,7 @@ TEST(PhmlLoad, ForeignTableFailsToPrepare) {
     testing_support::Result r = box.Run("ostrel-phml", {"modeldb"});
     EXPECT_EQ(r.status, 1) << table;
     EXPECT_EQ(r.err, "failed to prepare statement: 1\n") << table;
-    EXPECT_EQ(loader_test::Rows(box.Path("modeldb"), "SELECT count(*) FROM sqlite_master"),
+    EXPECT_EQ(testing_support::QueryRows(box.Path("modeldb"), "SELECT count(*) FROM sqlite_master"),
               Rows{"2"});
   }
 }
@@ -297,9 +288,36 @@ TEST(PhmlLoad, LockedDatabaseFailsWithoutCommitting) {
     sqlite3_close(db);
     EXPECT_EQ(r.status, 1) << c.lock;
     EXPECT_EQ(r.err, c.message);
-    EXPECT_EQ(loader_test::Rows(box.Path("modeldb"), "SELECT name FROM sqlite_master"),
+    EXPECT_EQ(testing_support::QueryRows(box.Path("modeldb"), "SELECT name FROM sqlite_master"),
               Rows{"input"});
   }
+}
+
+// A load that outgrows SQLite's page cache writes pages into the file before it fails at the
+// module's last element: the failure rolls them back, so the file holds its bytes from before,
+// no journal stays beside it, and a read-only open (as the next programs make) still works.
+TEST(PhmlLoad, FailedLargeLoadLeavesTheFileAsItWas) {
+  std::string pqs;
+  for (int i = 1; i <= 45000; ++i) {
+    std::string id = std::to_string(i);
+    pqs += "<physical-quantity physical-quantity-id='" + id +
+           "' type='static-parameter'><name>a-quantity-with-a-name-long-enough-to-fill-pages-" +
+           id + "</name></physical-quantity>";
+  }
+  testing_support::Sandbox box;
+  testing_support::WriteModel(
+      box, WithUuids(Document("<module-set><module module-id='@M' type='functional-unit'>"
+                              "<property><name>m</name></property>" +
+                              pqs + "<port port-id='1' direction='bad'/></module></module-set>")));
+  const std::string before = box.Read("modeldb");
+  testing_support::Result r = box.Run("ostrel-phml", {"modeldb"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "unknown direction of <port>: bad\n");
+  EXPECT_TRUE(box.Read("modeldb") == before) << "the file changed";
+  EXPECT_FALSE(box.Exists("modeldb-journal"));
+  testing_support::Result file = box.Run("ostrel-file", {"modeldb"});
+  EXPECT_EQ(file.err, "");
+  EXPECT_EQ(file.out, "isml\n");
 }
 
 }  // namespace

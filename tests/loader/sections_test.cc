@@ -8,10 +8,12 @@
 
 #include "database.h"
 #include "loader/loader_support.h"
+#include "support/model_db.h"
+#include "support/uuids.h"
 
 using loader_test::Document;
 using loader_test::Load;
-using loader_test::U;
+using testing_support::WithUuids;
 using Rows = std::vector<std::string>;
 
 namespace {
@@ -34,9 +36,9 @@ struct Failure {
 
 void ExpectFailures(const std::vector<Failure>& cases) {
   for (const Failure& c : cases) {
-    Load load(U(Document(c.content)));
+    Load load(WithUuids(Document(c.content)));
     EXPECT_EQ(load.result().status, 1) << c.content;
-    EXPECT_EQ(load.result().err, U(c.message) + "\n") << c.content;
+    EXPECT_EQ(load.result().err, WithUuids(c.message) + "\n") << c.content;
     EXPECT_EQ(load.LoadedObjects(), Rows{}) << c.content;
   }
 }
@@ -125,7 +127,7 @@ TEST(PhmlUnits, Failures) {
 }
 
 TEST(PhmlPorts, RowsOfPortsImportsAndTimeseries) {
-  Load load(U(Document(ModuleM(
+  Load load(WithUuids(Document(ModuleM(
       "<port port-id='1'/>"
       "<port port-id='2' direction='in' ref-physical-quantity-id='3' multiple='true'/>"
       "<import type='external' format='sbml' iref='sub/m.xml' xref='x'/>"
@@ -150,12 +152,13 @@ TEST(PhmlPorts, RowsOfPortsImportsAndTimeseries) {
 // A model file named by a relative path resolves against the directory the loader runs in.
 TEST(PhmlPorts, RelativeModelFileName) {
   testing_support::Sandbox box;
-  box.Write("job/model.phml",
-            U(Document(ModuleM("<timeseries timeseries-id='1' format='isd' iref='t.isd'/>"))));
+  box.Write(
+      "job/model.phml",
+      WithUuids(Document(ModuleM("<timeseries timeseries-id='1' format='isd' iref='t.isd'/>"))));
   ASSERT_EQ(SaveModelFile(box.Path("modeldb").c_str(), "job/model.phml"), 1);
   testing_support::Result r = box.Run("ostrel-phml", {"modeldb"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(loader_test::Rows(box.Path("modeldb"), "SELECT ref FROM timeseries"),
+  EXPECT_EQ(testing_support::QueryRows(box.Path("modeldb"), "SELECT ref FROM timeseries"),
             Rows{box.dir() + "/job/t.isd"});
 }
 
@@ -190,7 +193,7 @@ TEST(PhmlTemplates, RowsOfTemplatesInstancesAndEdges) {
     return "<module module-id='" + id + "' type='functional-unit'><property><name>n</name>" +
            content + "</property></module>";
   };
-  Load load(U(Document(
+  Load load(WithUuids(Document(
       "<module-set>" + module("@R", "<template state='true'/>") +
       module("@M", "<template state='true'/><capsulation><capsulated-by module-id='@R'/>"
                    "</capsulation>") +
@@ -212,13 +215,13 @@ TEST(PhmlTemplates, RowsOfTemplatesInstancesAndEdges) {
       "<tail module-id='@B' port-id='3'/><head module-id='@C' port-id='2'/></edge>"
       "</edge-set>")));
   ASSERT_EQ(load.result().status, 0) << load.result().err;
-  EXPECT_EQ(load.Rows("SELECT * FROM templates"), U(Rows{"T|@R"}));
+  EXPECT_EQ(load.Rows("SELECT * FROM templates"), WithUuids(Rows{"T|@R"}));
   EXPECT_EQ(load.Rows("SELECT rowid, * FROM instances"),
-            U(Rows{"1|@I|T|first", "2|@J|T|NULL"}));
-  EXPECT_EQ(load.Rows("SELECT rowid, * FROM tms"), U(Rows{"1|1|@M"}));
+            WithUuids(Rows{"1|@I|T|first", "2|@J|T|NULL"}));
+  EXPECT_EQ(load.Rows("SELECT rowid, * FROM tms"), WithUuids(Rows{"1|1|@M"}));
   EXPECT_EQ(load.Rows("SELECT * FROM tpqs"), Rows{"1|2| (eq %x 1.5)"});
   EXPECT_EQ(load.Rows("SELECT typeof(tail_port_id), typeof(head_port_id), * FROM edges"),
-            U(Rows{"integer|integer|@B|3|@C|2"}));
+            WithUuids(Rows{"integer|integer|@B|3|@C|2"}));
 }
 
 TEST(PhmlTemplates, Failures) {

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <libxml/xmlreader.h>
 
+#include <ostream>
 #include <sstream>
 #include <string>
 
 #include "phml/definition_dumper.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -19,12 +21,13 @@ struct Outcome {
 };
 
 // Reads the first element of xml with ReadElement(1), or as a <math> element when it is one.
-Outcome Dump(const std::string& xml, int options = 0) {
+Outcome Dump(const std::string& xml, int options = 0,
+             mathml::TokenText token_text = mathml::TokenText::kAsWritten) {
   xmlTextReaderPtr reader =
       xmlReaderForMemory(xml.data(), static_cast<int>(xml.size()), "snippet.xml", nullptr,
                          options);
   std::ostringstream os;
-  mathml::MathDumper dumper(reader, &os);
+  mathml::MathDumper dumper(reader, &os, token_text);
   testing::internal::CaptureStderr();
   int status = xmlTextReaderRead(reader);
   while (status > 0 && xmlTextReaderNodeType(reader) != XML_READER_TYPE_ELEMENT)
@@ -47,6 +50,11 @@ struct TextCase {
   const char* xml;
   const char* text;
 };
+
+// A case as failure messages and test lists show it.
+void PrintTo(const TextCase& c, std::ostream* os) {
+  *os << testing::PrintToString(std::string(c.xml));
+}
 
 class MathTextTest : public testing::TestWithParam<TextCase> {};
 
@@ -95,14 +103,47 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"<math><!-- nothing --></math>", ""},
         // An unknown container is flattened into its parent: its name, then its children.
         TextCase{"<apply><sin/><semantics><ci>t</ci></semantics></apply>", " (sin semantics %t)"},
-        // UTF-8 text passes unchanged.
-        TextCase{"<ci>\xce\xb1</ci>", " %\xce\xb1"}));
+        // UTF-8 text passes unchanged, and so do line breaks.
+        TextCase{"<ci>\xce\xb1</ci>", " %\xce\xb1"},
+        TextCase{"<apply><plus/><cn>\n  1.5\n</cn><ci>a&#13;\nb</ci></apply>",
+                 " (plus \n  1.5\n %a\r\nb)"}),
+    [](const testing::TestParamInfo<TextCase>& info) {
+      return testing_support::CaseName(info.index, std::string(info.param.xml));
+    });
+
+// Where the text becomes statement text, a line feed in a token would split the statement's
+// line: it is refused. A carriage return, which statement text skips, passes.
+TEST(MathDumperTest, StatementTextRefusesLineFeedsInTokens) {
+  struct Case {
+    const char* xml;
+    int status;
+    const char* text;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"<ci>a\nb</ci>", -2, " ", "line feed in body of <ci>\n"},
+      {"<cn>\n1.5\n</cn>", -2, " ", "line feed in body of <cn>\n"},
+      {"<csymbol><![CDATA[t\n]]></csymbol>", -2, " ", "line feed in body of <csymbol>\n"},
+      {"<cn>1&#13;</cn>", 1, " 1\r", ""},
+  };
+  for (const Case& c : cases) {
+    Outcome outcome = Dump(c.xml, 0, mathml::TokenText::kNoLineFeed);
+    EXPECT_EQ(outcome.status, c.status) << c.xml;
+    EXPECT_EQ(outcome.text, c.text) << c.xml;
+    EXPECT_EQ(outcome.err, c.err) << c.xml;
+  }
+}
 
 struct FailureCase {
   const char* xml;
   const char* text;  // written before the failure
   const char* err;
 };
+
+// A case as failure messages and test lists show it.
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << testing::PrintToString(std::string(c.xml));
+}
 
 class MathFailureTest : public testing::TestWithParam<FailureCase> {};
 
@@ -120,15 +161,14 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"<apply><plus/><ci></ci></apply>", " (plus ", "missing body of <ci>\n"},
         FailureCase{"<cn/>", " ", "missing body of <cn>\n"},
         FailureCase{"<csymbol></csymbol>", " ", "missing body of <csymbol>\n"},
-        // A line break in token text would split a statement line downstream.
-        FailureCase{"<ci>a\nb</ci>", " ", "line break in body of <ci>\n"},
-        FailureCase{"<cn>1&#13;</cn>", " ", "line break in body of <cn>\n"},
-        FailureCase{"<csymbol><![CDATA[t\n]]></csymbol>", " ", "line break in body of <csymbol>\n"},
         // The second element child of <math> fails after the first has been written.
         FailureCase{"<math><ci>a</ci><ci>b</ci></math>", " %a %b",
                     "two or more elements in <math>\n"},
         FailureCase{"<math><semantics><apply><plus/></apply></semantics></math>",
-                    " semantics (plus)", "two or more elements in <math>\n"}));
+                    " semantics (plus)", "two or more elements in <math>\n"}),
+    [](const testing::TestParamInfo<FailureCase>& info) {
+      return testing_support::CaseName(info.index, std::string(info.param.err));
+    });
 
 TEST(MathDumperTest, MalformedDocumentReturnsReaderStatus) {
   Outcome outcome = Dump("<apply><plus/><ci>a</ci>");

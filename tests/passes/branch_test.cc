@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "branch.h"
-#include "passes/model_db.h"
+#include "support/model_db.h"
 #include "support/program.h"
 #include "uuidgen.h"
 
-using passes_test::ModelDb;
+using testing_support::ModelDb;
 using testing_support::Sandbox;
 using Rows = std::vector<std::string>;
 

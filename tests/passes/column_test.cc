@@ -31,7 +31,7 @@ TEST(ParseUuid, AgreesWithTheStringGenerator) {
     }
     boost::uuids::uuid got{};
     testing::internal::CaptureStderr();
-    bool ok = db::ParseUuid(text, static_cast<int>(std::strlen(text)), gen, &got);
+    bool ok = db::ParseUuid(text, static_cast<int>(std::strlen(text)), &got);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(ok, expected_ok) << text;
     boost::uuids::uuid quiet = boost::uuids::uuid{};
@@ -41,7 +41,7 @@ TEST(ParseUuid, AgreesWithTheStringGenerator) {
     EXPECT_EQ(quiet, ok ? expected : boost::uuids::uuid{}) << text;
     if (ok) {
       EXPECT_EQ(got, expected) << text;
-      EXPECT_EQ(db::UuidText(got), "016e4c9d-64fe-4e34-a012-9904de0afaa0") << text;
+      EXPECT_EQ(UuidText(got), "016e4c9d-64fe-4e34-a012-9904de0afaa0") << text;
     } else {
       EXPECT_EQ(err, std::string("invalid uuid string: ") + text + "\n");
     }

@@ -8,10 +8,14 @@
 #include <vector>
 
 #include "database.h"
+#include "support/load.h"
 #include "support/model_db.h"
 #include "support/program.h"
+#include "support/uuids.h"
 #include "uuidgen.h"
 
+using testing_support::HexOfUuid;
+using testing_support::LoadModel;
 using testing_support::QueryRows;
 using testing_support::Result;
 using testing_support::Sandbox;
@@ -46,18 +50,9 @@ std::string ThirdEdge() {
   return doc.substr(begin, end - begin);
 }
 
-std::string Hex(const std::string& uuid) {
-  std::string hex;
-  for (char c : uuid)
-    if (c != '-') hex += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return hex;
-}
-
 // Writes document as NAME.phml with the database NAME naming it, and loads it.
 Result Load(const Sandbox& box, const std::string& document, const std::string& name = "m") {
-  box.Write(name + ".phml", document);
-  EXPECT_EQ(SaveModelFile(box.Path(name).c_str(), box.Path(name + ".phml").c_str()), 1);
-  return box.Run("ostrel-phml", {name});
+  return LoadModel(box, document, name, name + ".phml");
 }
 
 TEST(PhmlPasses, TwoInstancesOfATemplate) {
@@ -86,14 +81,16 @@ TEST(PhmlPasses, TwoInstancesOfATemplate) {
   EXPECT_EQ(QueryRows(db, "SELECT * FROM spans"), spans);
   // A's input comes from S through I's port 3, B's from A's copy in the same instance; rows
   // by input module, then by the order of the scopes rows.
-  Rows reaches = {Hex(kS) + "|1|" + Hex(a1) + "|1", Hex(kS) + "|1|" + Hex(a2) + "|1",
-                  Hex(a1) + "|1|" + Hex(b1) + "|1", Hex(a2) + "|1|" + Hex(b2) + "|1"};
+  Rows reaches = {
+      HexOfUuid(kS) + "|1|" + HexOfUuid(a1) + "|1", HexOfUuid(kS) + "|1|" + HexOfUuid(a2) + "|1",
+      HexOfUuid(a1) + "|1|" + HexOfUuid(b1) + "|1", HexOfUuid(a2) + "|1|" + HexOfUuid(b2) + "|1"};
   EXPECT_EQ(QueryRows(db, "SELECT hex(output_uuid), output_id, hex(input_uuid), input_id FROM "
                       "reaches"),
             reaches);
   // Each instance's value of B's k, under B's copy in that instance.
   EXPECT_EQ(QueryRows(db, "SELECT hex(track_id), hex(sector_id), pq_id, val FROM sprinkles"),
-            (Rows{Hex(kB) + "|" + Hex(b1) + "|2|1.5", Hex(kB) + "|" + Hex(b2) + "|2|2.5"}));
+            (Rows{HexOfUuid(kB) + "|" + HexOfUuid(b1) + "|2|1.5",
+                  HexOfUuid(kB) + "|" + HexOfUuid(b2) + "|2|2.5"}));
 }
 
 TEST(PhmlPasses, LoadingTheSameFileTwiceGivesTheSameRows) {

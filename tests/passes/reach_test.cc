@@ -4,22 +4,23 @@
 #include <string>
 #include <vector>
 
-#include "passes/model_db.h"
+#include "support/model_db.h"
+#include "support/uuids.h"
 #include "reach.h"
 
-using passes_test::Hex;
-using passes_test::ModelDb;
-using passes_test::U;
+using testing_support::ModelDb;
+using testing_support::Uuid;
+using testing_support::UuidHex;
 using Rows = std::vector<std::string>;
 
 namespace {
 
 class ReachTest : public testing::Test {
  protected:
-  // Module n has rowid n and module id U(n).
+  // Module n has rowid n and module id Uuid(n).
   void Module(unsigned n) {
     db_.Exec("INSERT INTO modules (rowid, module_id, type) VALUES (" + std::to_string(n) +
-             ", '" + U(n) + "', 'functional-unit')");
+             ", '" + Uuid(n) + "', 'functional-unit')");
   }
   // A physical quantity of module n whose value comes from port.
   void Input(unsigned n, int pq_id, int port) {
@@ -32,15 +33,16 @@ class ReachTest : public testing::Test {
              ", '" + direction + "', " + ref_pq + ", NULL)");
   }
   void Scope(unsigned uuid, unsigned module, const char* label = "NULL") {
-    db_.Exec("INSERT INTO scopes VALUES ('" + U(uuid) + "', '" + U(module) + "', " + label +
+    db_.Exec("INSERT INTO scopes VALUES ('" + Uuid(uuid) + "', '" + Uuid(module) + "', " + label +
              ")");
   }
   void SpanRow(unsigned tail, int tail_port, unsigned head, int head_port) {
-    db_.Exec("INSERT INTO spans VALUES ('" + U(tail) + "', " + std::to_string(tail_port) +
-             ", '" + U(head) + "', " + std::to_string(head_port) + ")");
+    db_.Exec("INSERT INTO spans VALUES ('" + Uuid(tail) + "', " + std::to_string(tail_port) +
+             ", '" + Uuid(head) + "', " + std::to_string(head_port) + ")");
   }
   static std::string Row(unsigned out, int out_id, unsigned in, int in_id) {
-    return Hex(out) + "|" + std::to_string(out_id) + "|" + Hex(in) + "|" + std::to_string(in_id);
+    return UuidHex(out) + "|" + std::to_string(out_id) + "|" + UuidHex(in) + "|" +
+           std::to_string(in_id);
   }
   Rows Reaches() const { return db_.Rows("SELECT * FROM reaches"); }
   // Runs the pass expecting failure with message.
@@ -126,7 +128,7 @@ TEST_F(ReachTest, CycleOfSpansFails) {
   Scope(12, 1);
   SpanRow(12, 1, 11, 1);
   SpanRow(11, 1, 12, 1);
-  ExpectFailure("cycle of spans through " + U(11) + ":1\n");
+  ExpectFailure("cycle of spans through " + Uuid(11) + ":1\n");
 }
 
 TEST_F(ReachTest, TerminalWithoutOutputPortIsReported) {
@@ -138,7 +140,7 @@ TEST_F(ReachTest, TerminalWithoutOutputPortIsReported) {
   Scope(12, 2);
   SpanRow(11, 1, 12, 1);
   ExpectFailure("lost without corresponding edge or output-port\n  port-id: 1\n  module-id: " +
-                U(1) + "\n  uuid: " + U(11) + "\n  label: first\n");
+                Uuid(1) + "\n  uuid: " + Uuid(11) + "\n  label: first\n");
   EXPECT_EQ(Reaches(), Rows{});
 }
 
@@ -147,7 +149,7 @@ TEST_F(ReachTest, UnconnectedInputIsReportedWithoutLabelLine) {
   Input(1, 2, 3);
   Scope(11, 1);
   ExpectFailure("lost without corresponding edge or output-port\n  port-id: 3\n  module-id: " +
-                U(1) + "\n  uuid: " + U(11) + "\n");
+                Uuid(1) + "\n  uuid: " + Uuid(11) + "\n");
 }
 
 TEST_F(ReachTest, Failures) {
@@ -159,12 +161,12 @@ TEST_F(ReachTest, Failures) {
   db_.Exec("DELETE FROM refports; DELETE FROM pqs");
   Input(1, 2, 1);
   SpanRow(77, 1, 11, 1);
-  ExpectFailure("missing node with uuid: " + U(77) + "\n");
+  ExpectFailure("missing node with uuid: " + Uuid(77) + "\n");
 
   Scope(11, 1);
-  ExpectFailure("duplicate entry of scope: " + U(11) + "\n");
+  ExpectFailure("duplicate entry of scope: " + Uuid(11) + "\n");
 
-  db_.Exec("DELETE FROM scopes; INSERT INTO scopes VALUES ('nonsense', '" + U(1) + "', NULL)");
+  db_.Exec("DELETE FROM scopes; INSERT INTO scopes VALUES ('nonsense', '" + Uuid(1) + "', NULL)");
   ExpectFailure("invalid uuid string: nonsense\n");
 
   db_.Exec("DELETE FROM scopes; INSERT INTO refports VALUES (99, 1)");  // no such pqs row
@@ -176,10 +178,10 @@ TEST_F(ReachTest, UpperCaseAndBracedUuidsAreTheSame) {
   Port(1, 1, "out", "4");
   Module(2);
   Input(2, 5, 1);
-  db_.Exec("INSERT INTO scopes VALUES ('{00000000-0000-4000-8000-00000000000A}', '" + U(1) +
+  db_.Exec("INSERT INTO scopes VALUES ('{00000000-0000-4000-8000-00000000000A}', '" + Uuid(1) +
            "', NULL)");
   Scope(11, 2);
-  db_.Exec("INSERT INTO spans VALUES ('0000000000004000800000000000000A', 1, '" + U(11) +
+  db_.Exec("INSERT INTO spans VALUES ('0000000000004000800000000000000A', 1, '" + Uuid(11) +
            "', 1)");
   ASSERT_TRUE(Reach(db_.get()));
   EXPECT_EQ(Reaches(), (Rows{Row(10, 4, 11, 5)}));

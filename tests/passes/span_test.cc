@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "passes/model_db.h"
+#include "support/model_db.h"
 #include "span.h"
 
-using passes_test::ModelDb;
+using testing_support::ModelDb;
 using Rows = std::vector<std::string>;
 
 namespace {

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "db/target-loader.h"
-#include "passes/model_db.h"
+#include "support/model_db.h"
+#include "support/uuids.h"
 #include "sprinkle.h"
 
-using passes_test::Hex;
-using passes_test::ModelDb;
-using passes_test::U;
+using testing_support::ModelDb;
+using testing_support::Uuid;
+using testing_support::UuidHex;
 using Rows = std::vector<std::string>;
 
 namespace {
@@ -55,20 +56,21 @@ class SprinkleTest : public testing::Test {
   // The journal of a root (100) with descendants 1, 2, 3 and instances 10 (copies 11, 12, 13)
   // and 20 (copies 21, 22, 23).
   void Family() {
-    db_.Exec("INSERT INTO journals VALUES (3, '" + U(11) + "'), (3, '" + U(12) + "'), (3, '" +
-             U(13) + "'), (2, '" + U(10) + "'), (3, '" + U(21) + "'), (3, '" + U(22) +
-             "'), (3, '" + U(23) + "'), (2, '" + U(20) + "'), (1, '" + U(1) + "'), (1, '" +
-             U(2) + "'), (1, '" + U(3) + "'), (0, '" + U(100) + "')");
+    db_.Exec("INSERT INTO journals VALUES (3, '" + Uuid(11) + "'), (3, '" + Uuid(12) +
+             "'), (3, '" + Uuid(13) + "'), (2, '" + Uuid(10) + "'), (3, '" + Uuid(21) +
+             "'), (3, '" + Uuid(22) + "'), (3, '" + Uuid(23) + "'), (2, '" + Uuid(20) +
+             "'), (1, '" + Uuid(1) + "'), (1, '" + Uuid(2) + "'), (1, '" + Uuid(3) + "'), (0, '" +
+             Uuid(100) + "')");
   }
   // One target value of instance for module; rowids follow the order of the calls.
   void Target(unsigned instance, unsigned module, int pq_id, const std::string& math) {
-    db_.Exec("INSERT INTO instances VALUES ('" + U(instance) + "', 't', NULL);"
-             "INSERT INTO tms VALUES (last_insert_rowid(), '" + U(module) + "');"
+    db_.Exec("INSERT INTO instances VALUES ('" + Uuid(instance) + "', 't', NULL);"
+             "INSERT INTO tms VALUES (last_insert_rowid(), '" + Uuid(module) + "');"
              "INSERT INTO tpqs VALUES (last_insert_rowid(), " + std::to_string(pq_id) + ", '" +
              math + "')");
   }
   static std::string Row(unsigned track, unsigned sector, int pq_id, const char* val) {
-    return Hex(track) + "|" + Hex(sector) + "|" + std::to_string(pq_id) + "|" + val;
+    return UuidHex(track) + "|" + UuidHex(sector) + "|" + std::to_string(pq_id) + "|" + val;
   }
   void ExpectFailure(const std::string& message) {
     testing::internal::CaptureStderr();
@@ -96,13 +98,17 @@ TEST_F(SprinkleTest, ValuesGoToTheInstancesCopies) {
 TEST_F(SprinkleTest, TargetOutsideTheCopiesFails) {
   Family();
   Target(10, 100, 1, "(eq %x 1)");  // the template root itself
-  ExpectFailure("unknown template/instance: " + U(100) + "/" + U(10) + "\n");
+  ExpectFailure("unknown template/instance: " + Uuid(100) + "/" + Uuid(10) + "\n");
 }
 
+// A NaN reads by the grammar, but SQLite would store it as NULL: it fails as a bad text.
 TEST_F(SprinkleTest, InvalidMathFailsBeforeTheJournalIsRead) {
   db_.Exec("INSERT INTO journals VALUES (7, 'x')");
-  Target(10, 1, 1, "(eq %x 1");
-  ExpectFailure("invalid math of targets: (eq %x 1\n");
+  for (const char* math : {"(eq %x 1", "(eq %x nan)", "(eq %x -NaN)"}) {
+    db_.Exec("DELETE FROM tpqs");
+    Target(10, 1, 1, math);
+    ExpectFailure(std::string("invalid math of targets: ") + math + "\n");
+  }
 }
 
 TEST_F(SprinkleTest, InconsistentJournalFailsWithoutTargets) {
@@ -111,16 +117,16 @@ TEST_F(SprinkleTest, InconsistentJournalFailsWithoutTargets) {
     std::string message;
   };
   const Case cases[] = {
-      {"INSERT INTO journals VALUES (3, '" + U(11) + "'), (2, '" + U(10) + "'), (0, '" +
-           U(100) + "')",
-       "mismatch of numbers of template/instance: " + U(100) + "\n"},
-      {"INSERT INTO journals VALUES (2, '" + U(10) + "'), (2, '" + U(10) + "')",
-       "duplicate instance id: " + U(10) + "\n"},
-      {"INSERT INTO journals VALUES (3, '" + U(11) + "'), (2, '" + U(10) + "'), (1, '" + U(1) +
-           "'), (0, '" + U(100) + "'), (3, '" + U(12) + "'), (2, '" + U(10) + "'), (1, '" +
-           U(1) + "'), (0, '" + U(101) + "')",
-       "duplicate template/instance: " + U(1) + "/" + U(10) + "\n"},
-      {"INSERT INTO journals VALUES (4, '" + U(1) + "')", "invalid indent of journal: 4\n"},
+      {"INSERT INTO journals VALUES (3, '" + Uuid(11) + "'), (2, '" + Uuid(10) + "'), (0, '" +
+           Uuid(100) + "')",
+       "mismatch of numbers of template/instance: " + Uuid(100) + "\n"},
+      {"INSERT INTO journals VALUES (2, '" + Uuid(10) + "'), (2, '" + Uuid(10) + "')",
+       "duplicate instance id: " + Uuid(10) + "\n"},
+      {"INSERT INTO journals VALUES (3, '" + Uuid(11) + "'), (2, '" + Uuid(10) + "'), (1, '" +
+           Uuid(1) + "'), (0, '" + Uuid(100) + "'), (3, '" + Uuid(12) + "'), (2, '" + Uuid(10) +
+           "'), (1, '" + Uuid(1) + "'), (0, '" + Uuid(101) + "')",
+       "duplicate template/instance: " + Uuid(1) + "/" + Uuid(10) + "\n"},
+      {"INSERT INTO journals VALUES (4, '" + Uuid(1) + "')", "invalid indent of journal: 4\n"},
       {"INSERT INTO journals VALUES (3, 'not-a-uuid')", "invalid uuid string: not-a-uuid\n"},
       {"INSERT INTO journals VALUES (3, NULL)", "invalid uuid string: NULL\n"},
   };
@@ -132,7 +138,7 @@ TEST_F(SprinkleTest, InconsistentJournalFailsWithoutTargets) {
 
 TEST_F(SprinkleTest, TargetOfMissingInstanceFails) {
   Family();
-  db_.Exec("INSERT INTO tms VALUES (42, '" + U(1) + "');"
+  db_.Exec("INSERT INTO tms VALUES (42, '" + Uuid(1) + "');"
            "INSERT INTO tpqs VALUES (last_insert_rowid(), 1, '(eq %x 1)')");
   ExpectFailure("invalid uuid string: NULL\n");
 }

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <libxml/xmlreader.h>
 
+#include <ostream>
 #include <sstream>
 #include <string>
 
+#include "support/case_name.h"
 namespace {
 
 // An owner that writes its hooks into the text as <n and >n.
@@ -24,12 +26,13 @@ struct Outcome {
   std::string next;  // local name of the node the reader stands on afterwards
 };
 
-// Reads the first <definition> of xml with Read(0).
+// Reads the first <definition> of xml with Read(0), as the extractors read it (no line feed
+// in a token).
 Outcome Dump(const std::string& xml, int options = 0) {
   xmlTextReaderPtr reader =
       xmlReaderForMemory(xml.data(), static_cast<int>(xml.size()), "d.xml", nullptr, options);
   Owner owner;
-  phml::DefinitionDumper<Owner> dumper(reader, &owner);
+  phml::DefinitionDumper<Owner> dumper(reader, &owner, mathml::TokenText::kNoLineFeed);
   testing::internal::CaptureStderr();
   int status = xmlTextReaderRead(reader);
   while (status > 0 && !(xmlTextReaderNodeType(reader) == XML_READER_TYPE_ELEMENT &&
@@ -55,6 +58,11 @@ struct TextCase {
   const char* xml;
   const char* text;
 };
+
+// A case as failure messages and test lists show it.
+void PrintTo(const TextCase& c, std::ostream* os) {
+  *os << testing::PrintToString(std::string(c.xml));
+}
 
 class DefinitionTextTest : public testing::TestWithParam<TextCase> {};
 
@@ -103,7 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Namespaces and prefixes are ignored.
         TextCase{"<p:definition xmlns:p='urn:phml' xmlns:m='http://www.w3.org/1998/Math/MathML'"
                  " p:type='ae'><m:math><m:ci>z</m:ci></m:math></p:definition>",
-                 "<0 %z>0"}));
+                 "<0 %z>0"}),
+    [](const testing::TestParamInfo<TextCase>& info) {
+      return testing_support::CaseName(info.index, std::string(info.param.xml));
+    });
 
 TEST(DefinitionDumperTest, StopsOnTheNodeAfterTheDefinition) {
   Outcome read = Dump("<r><definition><math><ci>a</ci></math></definition><next/></r>");
@@ -122,7 +133,7 @@ TEST(DefinitionDumperTest, AttributesAlreadyVisitedAreNotExaminedAgain) {
   xmlTextReaderPtr reader =
       xmlReaderForMemory(xml.data(), static_cast<int>(xml.size()), "d.xml", nullptr, 0);
   Owner owner;
-  phml::DefinitionDumper<Owner> dumper(reader, &owner);
+  phml::DefinitionDumper<Owner> dumper(reader, &owner, mathml::TokenText::kNoLineFeed);
   ASSERT_EQ(xmlTextReaderRead(reader), 1);
   while (xmlTextReaderMoveToNextAttribute(reader) == 1) {
   }
@@ -136,6 +147,11 @@ struct FailureCase {
   const char* text;
   const char* err;
 };
+
+// A case as failure messages and test lists show it.
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << testing::PrintToString(std::string(c.xml));
+}
 
 class DefinitionFailureTest : public testing::TestWithParam<FailureCase> {};
 
@@ -166,7 +182,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "missing body of <ci>\n"},
         FailureCase{"<definition><case-set><case><condition><math><ci>a\nb</ci></math>"
                     "</condition></case></case-set></definition>",
-                    "<0 (case-set (case (condition ", "line break in body of <ci>\n"}));
+                    "<0 (case-set (case (condition ", "line feed in body of <ci>\n"}),
+    [](const testing::TestParamInfo<FailureCase>& info) {
+      return testing_support::CaseName(info.index, std::string(info.param.err));
+    });
 
 TEST(DefinitionDumperTest, MalformedDocumentReturnsReaderStatus) {
   EXPECT_EQ(Dump("<definition><case-set><case></case-set></definition>").status, -1);

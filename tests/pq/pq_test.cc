@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <ostream>
 #include <string>
 
 #include "database.h"
+#include "support/case_name.h"
+#include "support/load.h"
+#include "support/model_db.h"
 #include "support/program.h"
 
 using testing_support::Result;
@@ -13,55 +17,21 @@ using testing_support::Sandbox;
 
 namespace {
 
-// The rows of the quantity tables, one line each: the table's name, then the columns with
-// texts quoted and integers bare. A missing table (nothing committed) gives no lines.
+// The rows of the quantity tables.
 std::string DumpRows(const std::string& db_file) {
-  static const char* const kTables[] = {"pqs",    "ivs",    "impls",  "refports",
-                                        "refts",  "extras", "bridges"};
-  sqlite3* db = nullptr;
-  std::string out;
-  if (sqlite3_open_v2(db_file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    sqlite3_close(db);
-    return "cannot open";
-  }
-  for (const char* table : kTables) {
-    sqlite3_stmt* stmt = nullptr;
-    std::string sql = std::string("SELECT * FROM ") + table + " ORDER BY rowid";
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-      sqlite3_finalize(stmt);
-      continue;
-    }
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-      out += table;
-      out += ':';
-      for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-        out += i ? "|" : " ";
-        switch (sqlite3_column_type(stmt, i)) {
-          case SQLITE_NULL: out += "NULL"; break;
-          case SQLITE_INTEGER: out += std::to_string(sqlite3_column_int64(stmt, i)); break;
-          default:
-            out += '\'';
-            out += reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            out += '\'';
-        }
-      }
-      out += '\n';
-    }
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close(db);
-  return out;
+  return testing_support::DumpTables(
+      db_file, {"pqs", "ivs", "impls", "refports", "refts", "extras", "bridges"});
 }
 
 // Loads a document whose one module holds body after its property (or before it).
 Result Load(const Sandbox& box, const std::string& body, bool before_property = false) {
   std::string property = "<property><name>m</name></property>\n";
-  box.Write("m.phml", std::string("<?xml version=\"1.0\"?>\n<phml>\n<module-set>\n"
-                                  "<module module-id=\"000000a1-0000-4000-8000-000000000001\" type=\"functional-unit\">\n") +
-                          (before_property ? body + property : property + body) +
-                          "\n</module>\n</module-set>\n</phml>\n");
-  EXPECT_EQ(SaveModelFile(box.Path("modeldb").c_str(), box.Path("m.phml").c_str()), 1);
-  return box.Run("ostrel-phml", {"modeldb"});
+  return testing_support::LoadModel(
+      box, std::string("<?xml version=\"1.0\"?>\n<phml>\n<module-set>\n"
+                       "<module module-id=\"000000a1-0000-4000-8000-000000000001\" "
+                       "type=\"functional-unit\">\n") +
+               (before_property ? body + property : property + body) +
+               "\n</module>\n</module-set>\n</phml>\n");
 }
 
 struct RowCase {
@@ -70,6 +40,9 @@ struct RowCase {
   std::string rows;
   std::string err;  // warnings
 };
+
+// A case as failure messages and test lists show it.
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.title; }
 
 class PqRowsTest : public testing::TestWithParam<RowCase> {};
 
@@ -105,6 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "ivs: 1|' (eq %x 1)'\n"
                 "impls: 1|' (eq (diff (bvar %time) %x) %k)'\n"
                 "extras: 1|'before'|' (eq %x 0)'\n",
+                ""},
+        RowCase{"token text keeps its line breaks",
+                "<physical-quantity type=\"state\" physical-quantity-id=\"1\"><name>x</name>"
+                "<implementation><definition><math><apply><eq/><ci>x</ci><cn>\n  1.5\n</cn>"
+                "</apply></math></definition></implementation></physical-quantity>",
+                "pqs: 1|'x'|1|NULL|'x'|NULL\n"
+                "impls: 1|' (eq %x \n  1.5\n)'\n",
                 ""},
         RowCase{"skipped kinds give no row",
                 "<physical-quantity type=\"func-expression\" physical-quantity-id=\"1\">"
@@ -191,12 +171,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "<max-delay/></physical-quantity>",
                 "pqs: 1|'x'|1|NULL|'x'|NULL\n",
                 "empty max-delay of a physical-quantity in module 000000a1-0000-4000-8000-000000000001\n"}),
-    [](const testing::TestParamInfo<RowCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<RowCase>& info) {
+      return testing_support::CaseName(info.index, info.param.title);
+    });
 
 struct FailureCase {
   const char* body;
   const char* err;
 };
+
+// A case as failure messages and test lists show it.
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << testing::PrintToString(std::string(c.body));
+}
 
 class PqFailureTest : public testing::TestWithParam<FailureCase> {};
 
@@ -248,9 +235,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{STATE("<initial-value><definition><math><ci/></math></definition>"
                           "</initial-value>"),
                     "missing body of <ci>\n"},
-        FailureCase{IMPL("<definition><math><apply><eq/><ci>a\nb</ci></apply></math>"
-                         "</definition>"),
-                    "line break in body of <ci>\n"},
         FailureCase{IMPL("<definition><math><ci>a</ci><ci>b</ci></math></definition>"),
                     "two or more elements in <math>\n"},
         FailureCase{IMPL("<definition type=\"assign\" format=\"reference\">"
@@ -296,7 +280,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "unknown attribute of <connector>: name\n"},
         FailureCase{BRIDGE("sub-type=\"species\" direction=\"get\"",
                            "<connector type=\"species\"/>"),
-                    "missing body of <connector>\n"}));
+                    "missing body of <connector>\n"}),
+    [](const testing::TestParamInfo<FailureCase>& info) {
+      return testing_support::CaseName(info.index, info.param.err);
+    });
 
 TEST(PqTest, QuantityBeforeTheModulesPropertyFails) {
   Sandbox box;

@@ -64,6 +64,11 @@ std::string Impl(const std::string& children, const std::string& type = "state")
          "\"><implementation>" + children + "</implementation></physical-quantity>";
 }
 
+std::string PqWith(const std::string& children) {
+  return "<physical-quantity physical-quantity-id=\"1\" type=\"state\">" + children +
+         "</physical-quantity>";
+}
+
 const char kDefinition[] =
     "<definition type=\"ae\" format=\"mathml\"><math><apply><eq/><ci>a</ci><cn>1</cn></apply>"
     "</math></definition>";
@@ -121,6 +126,38 @@ TEST(Extractors, Failures) {
   }
 }
 
+// A token's text becomes part of a statement line: a line feed in it would split the line and
+// fails with one line in every extractor, after what was printed before; a carriage return,
+// which statement text skips, passes.
+TEST(Extractors, LineFeedInATokenFails) {
+  const std::string lf = "<definition><math><apply><eq/><ci>a</ci><cn>\n1.5\n</cn></apply></math>"
+                         "</definition>";
+  const std::string cr = "<definition><math><apply><eq/><ci>a&#13;</ci><cn>1.5</cn></apply>"
+                         "</math></definition>";
+  struct Case {
+    std::string program;
+    std::string document;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"ostrel-impl", Module(Impl(lf)), 1, kA + " (eq %a ", "line feed in body of <cn>\n"},
+      {"ostrel-extra", Module(Impl("<extra-implementation order=\"after\">" + lf +
+                                   "</extra-implementation>")),
+       1, kA + " (eq %a ", "line feed in body of <cn>\n"},
+      {"ostrel-iv", Module(PqWith("<initial-value>" + lf + "</initial-value>")), 1,
+       kA + " (eq %a ", "line feed in body of <cn>\n"},
+      {"ostrel-impl", Module(Impl(cr)), 0, kA + " (eq %a\r 1.5)\n", ""},
+  };
+  for (const Case& c : cases) {
+    Result r = testing_support::RunProgram(c.program, {}, {}, c.document);
+    EXPECT_EQ(r.status, c.status) << c.program;
+    EXPECT_EQ(r.out, c.out) << c.program;
+    EXPECT_EQ(r.err, c.err) << c.program;
+  }
+}
+
 TEST(Extractors, SkipsWhatIsNotSelected) {
   struct Case {
     std::string program;
@@ -147,27 +184,8 @@ TEST(Extractors, SkipsWhatIsNotSelected) {
   }
 }
 
+// The options table of each extractor (the usage answers are in the shared usage table).
 TEST(Extractors, CommandLine) {
-  struct Case {
-    std::string program;
-    std::vector<std::string> args;
-    int status;
-    std::string usage;
-  };
-  const Case cases[] = {
-      {"ostrel-impl", {"-h"}, 0, "usage: ostrel-impl [OPTIONS] [PATH]\n"},
-      {"ostrel-impl", {"-q", "model"}, 1, "usage: ostrel-impl [OPTIONS] [PATH]\n"},
-      {"ostrel-extra", {"--help"}, 0, "usage: ostrel-extra [PATH]\n"},
-      {"ostrel-extra", {"-x"}, 1, "usage: ostrel-extra [PATH]\n"},
-      {"ostrel-iv", {"a", "b"}, 1, "usage: ostrel-iv [PATH]\n"},
-      {"ostrel-iv", {"-s"}, 1, "usage: ostrel-iv [PATH]\n"},
-  };
-  for (const Case& c : cases) {
-    Result r = testing_support::RunProgram(c.program, c.args);
-    EXPECT_EQ(r.status, c.status) << c.program << " " << c.args[0];
-    EXPECT_EQ(r.err.rfind(c.usage + "options:\n", 0), 0u) << r.err;
-    EXPECT_EQ(r.out, "");
-  }
   // The options table lists the input, the program's options, then help.
   Result r = testing_support::RunProgram("ostrel-impl", {"-h"});
   EXPECT_EQ(r.err,

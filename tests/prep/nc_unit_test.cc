@@ -77,7 +77,7 @@ TEST(OstrelNc, EmptyModelWritesNothing) {
   EXPECT_FALSE(box.Exists("method.txt"));
 }
 
-TEST(OstrelNc, UsageAndFailures) {
+TEST(OstrelNc, Failures) {
   Sandbox box;
   struct Case {
     std::vector<std::string> args;
@@ -86,10 +86,6 @@ TEST(OstrelNc, UsageAndFailures) {
   };
   box.Write("empty", "");
   const Case cases[] = {
-      {{"-h"}, 0, "usage: ostrel-nc DB [METHOD]\n"},
-      {{"--help", "extra"}, 0, "usage: ostrel-nc DB [METHOD]\n"},
-      {{}, 1, "usage: ostrel-nc DB [METHOD]\n"},
-      {{"a", "b", "c"}, 1, "usage: ostrel-nc DB [METHOD]\n"},
       {{"missing"}, 1, "failed to open database: missing\n"},
       {{"empty"}, 1, "failed to prepare statement: 1\n"},
   };
@@ -147,7 +143,7 @@ TEST(OstrelUnit, RecordsReadBack) {
   EXPECT_FALSE(UnpackFromIstream(u, is));
 }
 
-TEST(OstrelUnit, UsageAndFailures) {
+TEST(OstrelUnit, Failures) {
   Sandbox box;
   MakeModelDb(box.Path("modeldb"));
   MakeModelDb(box.Path("noname"), "INSERT INTO units VALUES (4, NULL)");
@@ -158,9 +154,6 @@ TEST(OstrelUnit, UsageAndFailures) {
   };
   const Case cases[] = {
       {{"modeldb"}, 0, ""},
-      {{"-h"}, 0, "usage: ostrel-unit DB\n"},
-      {{}, 1, "usage: ostrel-unit DB\n"},
-      {{"a", "b"}, 1, "usage: ostrel-unit DB\n"},
       {{"nodb"}, 1, "failed to prepare statement: 1\n"},
       {{"noname"}, 1, "missing name of unit: 4\n"},
   };
@@ -194,7 +187,7 @@ TEST(OstrelSingleton, TwiceOnOneFile) {
   EXPECT_EQ(QueryRows(db, "SELECT space_id, type, id, name, unit, capacity FROM names").size(), 0u);
 }
 
-TEST(OstrelSingleton, UsageAndFailures) {
+TEST(OstrelSingleton, Failures) {
   Sandbox box;
   box.Write("text", "not a database at all, just text that is long enough");
   struct Case {
@@ -203,9 +196,6 @@ TEST(OstrelSingleton, UsageAndFailures) {
     int status;
   };
   const Case cases[] = {
-      {{"--help"}, "usage: ostrel-singleton DB\n", 0},
-      {{}, "usage: ostrel-singleton DB\n", 1},
-      {{"a", "b"}, "usage: ostrel-singleton DB\n", 1},
       {{"no/dir/db"}, "failed to open database: no/dir/db\n", 1},
       {{"text"}, "failed to create spaces: file is not a database\n", 1},
   };

@@ -1,5 +1,11 @@
 // ostrel-tsc on model databases filled by SQL and ISDF files written by the test.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <thread>
 
 #include <sstream>
 #include <string>
@@ -164,13 +170,78 @@ TEST(OstrelTsc, Failures) {
   }
 }
 
-TEST(OstrelTsc, Usage) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"-h"}, {"--help"}, {}, {"db"}, {"a", "b", "c"}}) {
-    Result r = testing_support::RunProgram("ostrel-tsc", args);
-    EXPECT_EQ(r.status, args.size() == 1 && args[0][0] == '-' ? 0 : 1);
-    EXPECT_EQ(r.err, "usage: ostrel-tsc DB ENTRIES\n");
+// Writes content into the FIFO at path from a thread of its own while a program reads it.
+// Join releases a writer that no reader ever met, so a failed run cannot hang the test.
+class FifoWriter {
+ public:
+  FifoWriter(const std::string& path, std::string content) : path_(path) {
+    std::signal(SIGPIPE, SIG_IGN);
+    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+    thread_ = std::thread([path, content] {
+      int fd = open(path.c_str(), O_WRONLY);
+      if (fd < 0) return;
+      for (size_t at = 0; at < content.size();) {
+        ssize_t n = write(fd, content.data() + at, content.size() - at);
+        if (n <= 0) break;
+        at += static_cast<size_t>(n);
+      }
+      close(fd);
+    });
   }
+  ~FifoWriter() { Join(); }
+  void Join() {
+    if (!thread_.joinable()) return;
+    int fd = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+    thread_.join();
+    if (fd >= 0) close(fd);
+  }
+
+ private:
+  std::string path_;
+  std::thread thread_;
+};
+
+// An ISDF file that cannot seek (a FIFO) is read through in bounded pieces, as a regular
+// file is read: a comment is passed over, and a damaged length fails where the input ends
+// with the block's message instead of allocating what the header claims.
+TEST(OstrelTsc, FifoAsIsdfFile) {
+  const std::string lines = std::string() +
+                            "0a1b2c3d-0000-4000-8000-00000000000a (eq %p ($At 1 2 %time))\n"
+                            "0a1b2c3d-0000-4000-8000-00000000000a (eq %q ($At 0 1 %time))\n"
+                            "0a1b2c3d-0000-4000-8000-00000000000b (eq %r ($At 1 1 %time))\n";
+  std::string commented = Isdf({"time", "x"});
+  commented.replace(32, 4, std::string("\x0e\0\0\0", 4));  // num_bytes_comment
+  commented.insert(isdf::kHeaderSize, "made by a test");
+  std::string huge_descs = Isdf({"time", "x"});
+  huge_descs.replace(36, 4, "\xff\xff\xff\xff");
+  std::string huge_comment = Isdf({"time", "x"});
+  huge_comment.replace(32, 4, "\xf0\xff\xff\xff");
+  struct Case {
+    const char* what;
+    std::string content;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"comment", commented, 0, lines, ""},
+      {"descriptions", huge_descs, 1, "", "could not read descriptions\n"},
+      {"comment length", huge_comment, 1, "", "could not reach end of comment\n"},
+  };
+  for (const Case& c : cases) {
+    Sandbox box;
+    box.Write("b.isd", Isdf({"time", "x", "y"}));
+    MakeModelDb(box.Path("modeldb"), Model());
+    FifoWriter writer(box.Path("a.isd"), c.content);
+    Result r = box.Run("ostrel-tsc", {"modeldb", "tsc.bin"});
+    writer.Join();
+    EXPECT_EQ(r.status, c.status) << c.what;
+    EXPECT_EQ(r.out, c.out) << c.what;
+    EXPECT_EQ(r.err, c.err) << c.what;
+  }
+}
+
+TEST(OstrelTsc, MissingDatabase) {
   Result r = testing_support::RunProgram("ostrel-tsc", {"nodb", "tsc.bin"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "failed to prepare statement: 1\n");

@@ -66,6 +66,30 @@ TEST(Evaluate, Formulas) {
   EXPECT_TRUE(std::isinf(sbml::Evaluate(*Parse("INF"), Lookup)));
 }
 
+TEST(Evaluate, FactorialsAreExactAndFixedOnesFold) {
+  EXPECT_EQ(sbml::Factorial(0), 1);
+  EXPECT_EQ(sbml::Factorial(20), 2432902008176640000.0);
+  EXPECT_TRUE(std::isfinite(sbml::Factorial(170)));
+  EXPECT_DOUBLE_EQ(sbml::Factorial(0.5), std::tgamma(1.5));
+  // A factorial of numbers becomes its value; one of a name stays.
+  struct Case {
+    const char* formula;
+    const char* folded;
+  } cases[] = {
+      {"factorial(2 + 2) * factorial(x)", "24 * factorial(x)"},
+      {"factorial(factorial(3))", "720"},
+      {"factorial(time)", "factorial(time)"},
+      {"factorial(pi - pi)", "1"},
+  };
+  for (const Case& c : cases) {
+    auto node = Parse(c.formula);
+    if (ASTNode* whole = sbml::FoldFactorials(node.get())) node.reset(whole);
+    char* text = SBML_formulaToL3String(node.get());
+    EXPECT_STREQ(text, c.folded) << c.formula;
+    free(text);
+  }
+}
+
 TEST(Evaluate, RefusesWhatHasNoValue) {
   struct Case {
     const char* formula;

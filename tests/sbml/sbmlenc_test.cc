@@ -23,16 +23,24 @@ TEST(SbmlEnc, WritesTheFourFiles) {
             "a sbml:y (plus %sbml:S 1)\n"
             "c sbml:k 0.5\n"
             "o sbml:T 1e-07 -2\n"
-            "c sbml:big 1234567\n");
+            "c sbml:big 1234567\n"
+            "c sbml:digits 0.123456789\n"
+            "c sbml:inf 1e400\n"
+            "c sbml:minf -inf\n");
   Result r = box.Run("ostrel-sbmlenc", kArgs);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(box.Read("name.txt"), kNil + "x 1 sbml:S\n" + kNil + "x 2 sbml:T\n" + kNil +
                                       "v 3 sbml:y\n" + kNil + "s 4 sbml:k\n" + kNil +
-                                      "s 5 sbml:big\n");
+                                      "s 5 sbml:big\n" + kNil + "s 6 sbml:digits\n" + kNil +
+                                      "s 7 sbml:inf\n" + kNil + "s 8 sbml:minf\n");
+  // Values keep every digit; infinities take the form the filters read.
   EXPECT_EQ(box.Read("value.txt"), kNil + "(eq %sbml:S 10)\n" + kNil + "(eq %sbml:T 1e-07)\n" +
                                        kNil + "(eq %sbml:k 0.5)\n" + kNil +
-                                       "(eq %sbml:big 1.23457e+06)\n");
+                                       "(eq %sbml:big 1234567)\n" + kNil +
+                                       "(eq %sbml:digits 0.123456789)\n" + kNil +
+                                       "(eq %sbml:inf 1e+999)\n" + kNil +
+                                       "(eq %sbml:minf -1e+999)\n");
   EXPECT_EQ(box.Read("function.txt"), kNil + "(eq %sbml:y (plus %sbml:S 1))\n");
   EXPECT_EQ(box.Read("ode.txt"), kNil + "(eq (diff (bvar %time) %sbml:S) (times %sbml:k %sbml:S))\n" +
                                      kNil + "(eq (diff (bvar %time) %sbml:T) -2)\n");
@@ -62,8 +70,10 @@ TEST(SbmlEnc, LinesOfAnyLength) {
 }
 
 TEST(SbmlEnc, BadLinesTouchNoOutputFile) {
+  // Values must be numbers through to their end; a NaN has no text the filters read.
   const char* lines[] = {"", "x sbml:a 1", "o", "o sbml:S", "o sbml:S 10", "a sbml:y",
-                         "c sbml:k"};
+                         "c sbml:k", "c sbml:k abc", "c sbml:k 1x", "c sbml:k ", "c sbml:k  1",
+                         "c sbml:k nan", "o sbml:S abc (plus 1 2)", "o sbml:S  (plus 1 2)"};
   for (const char* line : lines) {
     Sandbox box;
     box.Write("sbml.txt", "c sbml:ok 1\n" + std::string(line) + "\nc sbml:after 2\n");

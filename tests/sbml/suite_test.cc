@@ -1,8 +1,12 @@
-// ostrel-sbml and ostrel-sbmlenc on the SBML test cases: a table of cases whose ODE-model
-// text was checked by hand, and every Level 2 Version 4 and Level 3 model accepted by both.
+// The SBML road on the SBML test cases: a table of cases whose ODE-model text was checked by
+// hand, and every Level 2 Version 4 and Level 3 model taken from ostrel-sbml through
+// ostrel-sbmlenc and the compiler filters to bytecode, or refused by ostrel-sbml with one
+// line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,11 +22,41 @@ using testing_support::Sandbox;
 namespace {
 
 // The test cases lie beside the project (or beside the folder of worktrees it is one of).
-std::string CasesDir() { return testing_support::SharedDir("sbml-test-cases"); }
+std::vector<fs::path> CasesCandidates() {
+  fs::path root = fs::path(testing_support::FixturePath("")).parent_path().parent_path();
+  return {root.parent_path() / "shared/sbml-test-cases",
+          root.parent_path().parent_path() / "shared/sbml-test-cases"};
+}
 
-#define REQUIRE_CASES(dir)                                                        \
-  const std::string dir = CasesDir();                                             \
-  if (dir.empty()) GTEST_SKIP() << "no ../shared/sbml-test-cases beside the project"
+std::string CasesDir() {
+  for (const fs::path& candidate : CasesCandidates()) {
+    if (fs::is_directory(candidate)) return candidate.string();
+  }
+  return "";
+}
+
+// Without the cases the sweep cannot run: in CI that is a failure, elsewhere a skip that
+// says where the cases are looked for.
+std::string MissingCases() {
+  std::string where;
+  for (const fs::path& candidate : CasesCandidates()) {
+    where += (where.empty() ? "" : " or ") + candidate.lexically_normal().string();
+  }
+  return "no SBML test cases: expected at ../shared/sbml-test-cases beside the repository (" +
+         where + ")";
+}
+
+bool InCi() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string(ci) == "true";
+}
+
+#define REQUIRE_CASES(dir)                             \
+  const std::string dir = CasesDir();                  \
+  if (dir.empty()) {                                   \
+    if (InCi()) FAIL() << MissingCases();              \
+    GTEST_SKIP() << MissingCases();                    \
+  }
 
 Result Convert(const Sandbox& box, const std::string& db, const std::string& model_file) {
   EXPECT_EQ(SaveModelFile(box.Path(db).c_str(), model_file.c_str()), 1);
@@ -94,9 +128,9 @@ TEST(SbmlSuite, HandCheckedCases) {
        "o sbml:y 2 -2\no sbml:x 0 1\n"
        "a sbml:z (piecewise (piece (piecewise (piece 2 (gt %sbml:y 1.49)) (otherwise 1)) "
        "(leq %sbml:x 0.49)) (otherwise 0))\n"},
-      // An initial assignment: S1 = k1 * S2 = 0.75 * 0.15.
+      // An initial assignment: S1 = k1 * S2 = 0.75 * 0.15, to the last digit.
       {"00037/00037-sbml-l3v1.xml",
-       "o sbml:S1 0.1125 (divide (minus %sbml:reaction1) %sbml:compartment)\n"
+       "o sbml:S1 0.11249999999999999 (divide (minus %sbml:reaction1) %sbml:compartment)\n"
        "o sbml:S2 0.15 (divide %sbml:reaction1 %sbml:compartment)\n"
        "a sbml:reaction1 (times (times %sbml:compartment %sbml:k2) %sbml:S1)\n"
        "c sbml:compartment 1\nc sbml:k1 0.75\nc sbml:k2 50\n"},
@@ -158,6 +192,10 @@ TEST(SbmlSuite, HandCheckedCases) {
        "a sbml:reaction1 (times (times %sbml:k1 %sbml:S1) %sbml:S2)\n"
        "a sbml:reaction2 (times %sbml:k2 %sbml:S3)\n"
        "c sbml:C 1\nc sbml:k1 0.75\nc sbml:k2 0.25\nc sbml:p1 1.25e-05\n"},
+      // Infinities in the filters' form.
+      {"01811/01811-sbml-l3v2.xml",
+       "c sbml:INF 10\nc sbml:Inf 1\nc sbml:inf 0.1\nc sbml:a 10\nc sbml:b 1\nc sbml:c 0.1\n"
+       "c sbml:d 1e+999\n"},
   };
   Sandbox box;
   int n = 0;
@@ -168,13 +206,21 @@ TEST(SbmlSuite, HandCheckedCases) {
   }
 }
 
-// Every model file of the levels the tool chain reads, split into shards that run at once.
-constexpr int kShards = 8;
+// The cases that ostrel-sbml refuses, by case number, with the line it prints.
+const std::map<std::string, std::string> kRefused = {
+    // The factorial of a value that varies in time.
+    {"00028", "not yet support factorial"},
+    {"00173", "not yet support factorial"},
+    {"00269", "not yet support factorial"},
+    // Initial values that are NaN.
+    {"00950", "not yet support NaN: the value of R"},
+    {"01813", "not yet support NaN: the value of s"},
+};
 
-class SbmlSuiteAll : public testing::TestWithParam<int> {};
-
-TEST_P(SbmlSuiteAll, EveryModelConvertsAndEncodes) {
-  REQUIRE_CASES(dir);
+// The model files of the levels the tool chain reads, in name order. Under the sanitizers
+// each program run costs many times more; one file per case (the newest level) still takes
+// every case through the whole road.
+std::vector<std::string> ModelFiles(const std::string& dir) {
   std::vector<std::string> files;
   for (const fs::directory_entry& folder : fs::directory_iterator(dir)) {
     if (!fs::is_directory(folder.path())) continue;
@@ -184,27 +230,82 @@ TEST_P(SbmlSuiteAll, EveryModelConvertsAndEncodes) {
           folder.path() / (folder.path().filename().string() + "-sbml-" + level + ".xml");
       if (fs::exists(file)) levels.push_back(file.string());
     }
-    if (levels.empty()) continue;
 #ifdef __SANITIZE_ADDRESS__
-    // Under the sanitizers each program run costs many times more; one file per case
-    // (the newest level) still takes every case through both programs.
-    levels.erase(levels.begin(), levels.end() - 1);
+    if (!levels.empty()) levels.erase(levels.begin(), levels.end() - 1);
 #endif
     files.insert(files.end(), levels.begin(), levels.end());
   }
   std::sort(files.begin(), files.end());
+  return files;
+}
+
+// One filter of the road: the program, the files of the sandbox whose concatenation is its
+// standard input, and the file its standard output goes to.
+struct Filter {
+  const char* program;
+  std::vector<std::string> inputs;
+  const char* output;
+};
+
+// Runs the filters in order; a failure names the first that fails, with its message.
+::testing::AssertionResult RunFilters(const Sandbox& box, const std::vector<Filter>& filters) {
+  for (const Filter& filter : filters) {
+    std::string input;
+    for (const std::string& name : filter.inputs) input += box.Read(name);
+    Result r = box.Run(filter.program, {}, input);
+    if (r.status != 0 || !r.err.empty()) {
+      return ::testing::AssertionFailure() << filter.program << " -> " << filter.output
+                                           << ": status " << r.status << ": " << r.err;
+    }
+    box.Write(filter.output, r.out);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Every model file, split into shards that run at once.
+constexpr int kShards = 12;
+
+class SbmlRoad : public testing::TestWithParam<int> {};
+
+TEST_P(SbmlRoad, EveryModelReachesBytecodeOrIsRefusedByOstrelSbml) {
+  REQUIRE_CASES(dir);
+  std::vector<std::string> files = ModelFiles(dir);
   ASSERT_GT(files.size(), 600u);
-  Sandbox box;
   for (size_t i = GetParam(); i < files.size(); i += kShards) {
-    Result r = Convert(box, "db" + std::to_string(i), files[i]);
-    ASSERT_EQ(r.status, 0) << files[i] << ": " << r.err;
+    const std::string& file = files[i];
+    const std::string number = fs::path(file).filename().string().substr(0, 5);
+    SCOPED_TRACE(file);
+    Sandbox box;
+    Result r = Convert(box, "model", file);
+    auto refused = kRefused.find(number);
+    if (refused != kRefused.end()) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, refused->second + "\n");
+      EXPECT_EQ(r.out, "");
+      continue;
+    }
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.err, "");
     box.Write("sbml.txt", r.out);
     Result e = box.Run("ostrel-sbmlenc",
                        {"sbml.txt", "name.txt", "value.txt", "function.txt", "ode.txt"});
-    ASSERT_EQ(e.status, 0) << files[i] << ": " << e.err;
+    ASSERT_EQ(e.status, 0) << e.err;
+    // The initial values, as the load rules compile them.
+    EXPECT_TRUE(RunFilters(box, {{"ostrel-assign", {"value.txt", "function.txt"}, "output.txt"},
+                                 {"ostrel-sort", {"output.txt"}, "output-sort.txt"},
+                                 {"ostrel-tac", {"output-sort.txt"}, "output-tac.txt"},
+                                 {"ostrel-bcc", {"output-tac.txt"}, "output-bc"}}));
+    // The equations, discretised by the method of the SBML runs.
+    EXPECT_TRUE(RunFilters(box, {{"ostrel-rk4", {"function.txt", "ode.txt"}, "rk4.txt"},
+                                 {"ostrel-sort", {"rk4.txt"}, "sort.txt"},
+                                 {"ostrel-tac", {"sort.txt"}, "tac.txt"},
+                                 {"ostrel-bcc", {"tac.txt"}, "bc"}}));
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, SbmlSuiteAll, testing::Range(0, kShards));
+INSTANTIATE_TEST_SUITE_P(Shards, SbmlRoad, testing::Range(0, kShards),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "Shard" + std::to_string(info.param);
+                         });
 
 }  // namespace

@@ -82,4 +82,39 @@ std::vector<std::string> QueryRows(const std::string& path, const std::string& s
   return rows;
 }
 
+std::string DumpTables(const std::string& path, const std::vector<std::string>& tables) {
+  sqlite3* db = nullptr;
+  std::string out;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return "cannot open";
+  }
+  for (const std::string& table : tables) {
+    sqlite3_stmt* stmt = nullptr;
+    std::string sql = "SELECT * FROM " + table + " ORDER BY rowid";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(stmt);
+      continue;
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      out += table + ':';
+      for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+        out += i ? "|" : " ";
+        switch (sqlite3_column_type(stmt, i)) {
+          case SQLITE_NULL: out += "NULL"; break;
+          case SQLITE_INTEGER: out += std::to_string(sqlite3_column_int64(stmt, i)); break;
+          default:
+            out += '\'';
+            out += reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            out += '\'';
+        }
+      }
+      out += '\n';
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
 }  // namespace testing_support

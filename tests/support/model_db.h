@@ -25,6 +25,13 @@ void ExecSql(const std::string& path, const std::string& sql);
 std::vector<std::string> QueryRows(sqlite3* db, const std::string& sql);
 std::vector<std::string> QueryRows(const std::string& path, const std::string& sql);
 
+// The rows of the given tables of the database file at path, one line each in table order,
+// each table's rows in rowid order: the table's name and ':', then the columns, the first
+// after a blank and the others after '|', texts in single quotes, integers bare, NULL as
+// NULL. A table that does not exist (nothing committed) gives no lines; a file that cannot
+// be opened gives "cannot open".
+std::string DumpTables(const std::string& path, const std::vector<std::string>& tables);
+
 // A fresh in-memory model database: rows go in with Exec, and come back with Rows
 // (ExecSql and QueryRows on it).
 class ModelDb {

@@ -136,4 +136,11 @@ void ExpectRuns(const std::string& program, const std::vector<RunCase>& cases) {
   for (const RunCase& c : cases) ExpectRun(program, c.input, c.status, c.out, c.err);
 }
 
+std::vector<std::string> Programs() {
+  std::vector<std::string> programs;
+  std::istringstream list(OSTREL_TEST_PROGRAMS);
+  for (std::string program; std::getline(list, program, ',');) programs.push_back(program);
+  return programs;
+}
+
 }  // namespace testing_support

@@ -75,6 +75,9 @@ std::string BinDir();
 // worktrees it is one of), such as "sbml-test-cases"; empty when there is none.
 std::string SharedDir(const std::string& name);
 
+// The programs of the build, by name.
+std::vector<std::string> Programs();
+
 }  // namespace testing_support
 
 #endif

@@ -1,0 +1,51 @@
+// Streaming over an SBML document to measure how deep its elements nest.
+#include "sbml/nesting.h"
+
+#include <libxml/xmlreader.h>
+
+#include <cstring>
+#include <memory>
+
+#include "mathml/math_dumper.h"
+
+namespace sbml {
+
+namespace {
+
+struct ReaderDeleter {
+  void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
+};
+
+}  // namespace
+
+bool CheckNesting(const std::string& path, std::string* error) {
+  // No network, no DTD, no entity substitution; the depth is counted here, so libxml2's
+  // own bound (which would end the walk as an error) is lifted. The walk stops at the
+  // first element beyond the bound, so memory stays bounded too.
+  std::unique_ptr<xmlTextReader, ReaderDeleter> reader(xmlReaderForFile(
+      path.c_str(), nullptr,
+      XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  if (!reader) return true;
+  const int bound = mathml::kMaxDepth;
+  int math_depth = -1;  // the depth of the <math> element being read, or -1
+  while (xmlTextReaderRead(reader.get()) == 1) {
+    if (xmlTextReaderNodeType(reader.get()) != XML_READER_TYPE_ELEMENT) continue;
+    int depth = xmlTextReaderDepth(reader.get());
+    if (math_depth >= 0 && depth <= math_depth) math_depth = -1;
+    if (math_depth < 0) {
+      const xmlChar* name = xmlTextReaderConstLocalName(reader.get());
+      if (name != nullptr && std::strcmp(reinterpret_cast<const char*>(name), "math") == 0) {
+        math_depth = depth;
+      } else if (depth > bound) {
+        *error = "XML nested deeper than " + std::to_string(bound) + " levels";
+        return false;
+      }
+    } else if (depth - math_depth > bound) {
+      *error = "MathML nested deeper than " + std::to_string(bound) + " levels";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace sbml

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include <boost/uuid/string_generator.hpp>
 #include <boost/uuid/uuid.hpp>
 
 #include "db/column.h"
@@ -196,7 +195,6 @@ int main(int argc, char** argv) {
 
     db::Statement target_query(db, "SELECT uuid, id FROM phsp_targets WHERE rowid = ?", &rc);
     if (!target_query.get()) return Report("failed to prepare statement: " + std::to_string(rc)), 1;
-    boost::uuids::string_generator gen;
     for (const auto& [id, slot] : targets) {
       if ((rc = target_query.BindInt(1, id)) != SQLITE_OK) {
         return Report("failed to bind rowid: " + std::to_string(rc)), 1;
@@ -205,7 +203,7 @@ int main(int argc, char** argv) {
         return Report("missing row with rowid " + std::to_string(id) + " in phsp_targets"), 1;
       }
       boost::uuids::uuid sector;
-      if (!db::ColumnUuid(target_query.get(), 0, gen, &sector)) return 1;
+      if (!db::ColumnUuid(target_query.get(), 0, &sector)) return 1;
       if (db::IsNull(target_query.get(), 1)) {
         return Report("NULL id in phsp_targets row " + std::to_string(id)), 1;
       }

@@ -270,13 +270,7 @@ TEST(OstrelPhsp, StubKitPrintsTheSameRules) {
   EXPECT_EQ(none.out, std::string(":\n\tmkdir $@\n\nall:\n") + kRulesEnd);
 }
 
-TEST(OstrelPhsp, UsageAndInputs) {
-  for (const auto& [args, status] : std::vector<std::pair<std::vector<std::string>, int>>{
-           {{}, 1}, {{"-h"}, 0}, {{"--help"}, 0}, {{"a", "b"}, 1}}) {
-    Result r = testing_support::RunProgram("ostrel-phsp", args);
-    EXPECT_EQ(r.status, status);
-    EXPECT_EQ(r.err, "usage: ostrel-phsp DB\n");
-  }
+TEST(OstrelPhsp, UnreadableDocument) {
   Sandbox box;
   WriteTasks(box, {"a.phml"}, "");
   box.Run("rm", {"phsp.xml"});

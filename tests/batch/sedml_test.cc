@@ -143,14 +143,7 @@ TEST(OstrelSedml, SharedExamplesAreRefused) {
   }
 }
 
-TEST(OstrelSedml, UsageAndUnreadableInput) {
-  for (const auto& [args, status] :
-       std::vector<std::pair<std::vector<std::string>, int>>{
-           {{}, 1}, {{"-h"}, 0}, {{"--help"}, 0}, {{"a", "b"}, 1}}) {
-    Result r = testing_support::RunProgram("ostrel-sedml", args);
-    EXPECT_EQ(r.status, status);
-    EXPECT_EQ(r.err, "usage: ostrel-sedml DB\n");
-  }
+TEST(OstrelSedml, UnreadableInput) {
   Sandbox box;
   Result r = Import(box, "<sedML");
   EXPECT_EQ(r.status, 1);

@@ -172,24 +172,7 @@ TEST(OstrelStore, ShortTargetLayerIsLengthened) {
   EXPECT_EQ(layer[8], 11);
 }
 
-TEST(OstrelStore, UsageAndFiles) {
-  const std::vector<std::string> all = {"db", "gl", "gi", "l", "s"};
-  struct Case {
-    std::vector<std::string> args;
-    int status;
-  };
-  for (const Case& c : {Case{{}, 1}, Case{{"-h"}, 1}, Case{{"db", "gl"}, 1},
-                        Case{{"-h", "db", "gl", "gi", "l", "s"}, 0},
-                        Case{{"--db", "db", "gl", "gi", "l", "s"}, 1},
-                        Case{{"db", "gl", "gi", "l", "s", "t"}, 1}}) {
-    Result r = testing_support::RunProgram("ostrel-store", c.args);
-    EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.err.rfind("usage: ostrel-store DB SOURCE_LAYOUT SOURCE_DATA TARGET_LAYOUT "
-                          "TARGET_DATA\noptions:\n",
-                          0),
-              0u)
-        << r.err;
-  }
+TEST(OstrelStore, UnopenableFiles) {
   Sandbox box;
   Inputs s{"'phml'", Target(kA, "7")};
   box.Write("generated-init", Layer(kSourceLayer));

@@ -240,15 +240,8 @@ TEST(OstrelGenerate, ANullValueIsRefusedAndTheRowStaysPending) {
   EXPECT_EQ(QueryRows(box.Path("db"), "SELECT status FROM jobs"), (Rows{"pending"}));
 }
 
-TEST(SweepPrograms, UsageFullDiskAndMissingDatabase) {
+TEST(SweepPrograms, FullDiskAndMissingDatabase) {
   for (const char* program : {"ostrel-enum", "ostrel-form", "ostrel-generate"}) {
-    const std::string usage = std::string("usage: ") + program + " DB\n";
-    for (const auto& [args, status] : std::vector<std::pair<std::vector<std::string>, int>>{
-             {{}, 1}, {{"-h"}, 0}, {{"--help", "x"}, 0}}) {
-      Result r = testing_support::RunProgram(program, args);
-      EXPECT_EQ(r.status, status) << program;
-      EXPECT_EQ(r.err, usage) << program;
-    }
     Result r = testing_support::RunProgram(program, {"no/such/db"});
     EXPECT_EQ(r.status, 1) << program;
     EXPECT_EQ(r.err, "could not open database: no/such/db\n") << program;

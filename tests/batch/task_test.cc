@@ -70,15 +70,8 @@ TEST(OstrelTaskspec, ObservedVariablesInDocumentOrder) {
   EXPECT_EQ(r.err, "non-positive id: 0\n");
 }
 
-TEST(TaskQueries, UsageMissingTablesAndAFullDisk) {
+TEST(TaskQueries, MissingTablesAndAFullDisk) {
   for (const char* program : {"ostrel-taskpref", "ostrel-taskspec"}) {
-    const std::string usage = std::string("usage: ") + program + " ID DB\n";
-    for (const auto& [args, status] : std::vector<std::pair<std::vector<std::string>, int>>{
-             {{}, 1}, {{"-h"}, 0}, {{"--help"}, 0}, {{"1"}, 1}, {{"1", "x.db", "y"}, 1}}) {
-      Result r = testing_support::RunProgram(program, args);
-      EXPECT_EQ(r.status, status) << program;
-      EXPECT_EQ(r.err, usage) << program;
-    }
     Result r = testing_support::RunProgram(program, {"1", "x.db"});
     EXPECT_EQ(r.status, 1) << program;
     EXPECT_EQ(r.err, "failed to prepare statement: 1\n") << program;

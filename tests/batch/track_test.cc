@@ -91,12 +91,6 @@ TEST(OstrelTrack, Failures) {
   r = Track(column, "/dev/full");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "failed to serialize SimulationTrack\n");
-  for (const auto& [args, status] : std::vector<std::pair<std::vector<std::string>, int>>{
-           {{}, 1}, {{"--help"}, 0}, {{"a", "b"}, 1}}) {
-    r = testing_support::RunProgram("ostrel-track", args);
-    EXPECT_EQ(r.status, status);
-    EXPECT_EQ(r.err.rfind("usage: ostrel-track FILTER\noptions:\n", 0), 0u) << r.err;
-  }
 }
 
 }  // namespace

@@ -51,8 +51,7 @@ bool ReadValues(const char* text, std::vector<double>* values) {
     }
     if (errno == ERANGE) {
       std::fprintf(stderr, "invalid range: %s: %s\n",
-                   std::fabs(value) > std::numeric_limits<double>::max() ? "overflow"
-                                                                         : "underflow",
+                   std::fabs(value) > std::numeric_limits<double>::max() ? "overflow" : "underflow",
                    p);
       return false;
     }

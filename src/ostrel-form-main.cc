@@ -79,8 +79,7 @@ bool InsertTargetName(NameWriter* names, sqlite3_stmt* row) {
 bool InsertTargetEquation(db::Statement* insert, sqlite3_stmt* row) {
   int id;
   if (!TargetRowId(row, 0, &id)) return false;
-  std::string body =
-      "(eq %phsp:target" + std::to_string(id) + db::ColumnText(row, 1) + ")";
+  std::string body = "(eq %phsp:target" + std::to_string(id) + db::ColumnText(row, 1) + ")";
   return db::InsertRow(insert).Text("body", body).Insert();
 }
 
@@ -89,9 +88,8 @@ bool Form(sqlite3* db) {
   {
     NameWriter names(db);
     db::Statement parameters(db, "SELECT name FROM phsp_parameters");
-    if (!db::EachRow(&parameters, [&](sqlite3_stmt* row) {
-          return InsertParameterName(&names, row);
-        })) {
+    if (!db::EachRow(&parameters,
+                     [&](sqlite3_stmt* row) { return InsertParameterName(&names, row); })) {
       return false;
     }
     db::Statement targets(db, "SELECT rowid FROM phsp_targets");
@@ -100,8 +98,8 @@ bool Form(sqlite3* db) {
     }
   }
   db::Statement insert(
-      db, (std::string("INSERT INTO equations VALUES ('") + workspace::kNilUuidText + "', ?)")
-              .c_str());
+      db,
+      (std::string("INSERT INTO equations VALUES ('") + workspace::kNilUuidText + "', ?)").c_str());
   db::Statement equations(db, "SELECT rowid, math FROM phsp_targets");
   return db::EachRow(&equations,
                      [&](sqlite3_stmt* row) { return InsertTargetEquation(&insert, row); });

@@ -85,7 +85,6 @@ int main(int argc, char** argv) {
     enum_id = sqlite3_column_int64(claim.get(), 1);
   }
   // Every failure returns before COMMIT; closing the database discards the claim.
-  return workspace::Begin(db) && Generate(db, job, enum_id) && workspace::CommitAfterOutput(db)
-             ? 0
-             : 1;
+  return workspace::Begin(db) && Generate(db, job, enum_id) && workspace::CommitAfterOutput(db) ? 0
+                                                                                                : 1;
 }

@@ -30,8 +30,8 @@
 #include "phml/xml_errors.h"
 #include "utf8path.h"
 #include "workspace/names.h"
-#include "workspace/transaction.h"
 #include "workspace/task.h"
+#include "workspace/transaction.h"
 
 namespace fs = boost::filesystem;
 
@@ -43,9 +43,7 @@ int Report(const std::string& message) {
   return -2;
 }
 
-std::string Text(const xmlChar* text) {
-  return text ? reinterpret_cast<const char*>(text) : "";
-}
+std::string Text(const xmlChar* text) { return text ? reinterpret_cast<const char*>(text) : ""; }
 
 // The attributes of <model>.
 struct Model {
@@ -216,9 +214,9 @@ int Reader::ReadChildren(F element, std::string* text) {
     if (type == XML_READER_TYPE_END_ELEMENT && xmlTextReaderDepth(text_reader_) == depth) {
       return 1;
     }
-    if (text && (type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA ||
-                 type == XML_READER_TYPE_WHITESPACE ||
-                 type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE)) {
+    if (text &&
+        (type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA ||
+         type == XML_READER_TYPE_WHITESPACE || type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE)) {
       *text += Text(xmlTextReaderConstValue(text_reader_));
     }
     status = Next();
@@ -351,12 +349,12 @@ int Reader::ReadModel() {
   if (!insert) return -2;
   if ((status = Run(insert.get(), {*model.format_})) < 0) return status;
   insert.reset();
-  if ((status = Exec("CREATE TABLE IF NOT EXISTS " + schema +
-                         ".phsp_parameters (name TEXT, range TEXT)",
-                     "failed to create table phsp_parameters: ")) < 0 ||
-      (status = Exec("CREATE TABLE IF NOT EXISTS " + schema +
-                         ".phsp_targets (uuid TEXT, id TEXT, math TEXT)",
-                     "failed to create table phsp_targets: ")) < 0) {
+  if ((status =
+           Exec("CREATE TABLE IF NOT EXISTS " + schema + ".phsp_parameters (name TEXT, range TEXT)",
+                "failed to create table phsp_parameters: ")) < 0 ||
+      (status = Exec(
+           "CREATE TABLE IF NOT EXISTS " + schema + ".phsp_targets (uuid TEXT, id TEXT, math TEXT)",
+           "failed to create table phsp_targets: ")) < 0) {
     return status;
   }
   tasks_.emplace(n, model_file.get());
@@ -433,8 +431,8 @@ int Reader::ReadRange(int n, const std::string& parameter) {
   } else {
     values = content;
   }
-  auto insert = Prepare("INSERT INTO db" + std::to_string(n) + ".phsp_parameters VALUES (?, ?)",
-                        __LINE__);
+  auto insert =
+      Prepare("INSERT INTO db" + std::to_string(n) + ".phsp_parameters VALUES (?, ?)", __LINE__);
   if (!insert) return -2;
   if ((status = Run(insert.get(), {parameter, values})) < 0) return status;
   return Next();
@@ -475,7 +473,8 @@ int Reader::ReadTarget(int n) {
   if (status < 0) return status;
   std::string uuid, id;
   if (target.uuid_) {
-    if (target.physical_quantity_id_ == 0) return Report("missing physical-quantity-id of <target>");
+    if (target.physical_quantity_id_ == 0)
+      return Report("missing physical-quantity-id of <target>");
     uuid = *target.uuid_;
     id = std::to_string(target.physical_quantity_id_);
   } else {

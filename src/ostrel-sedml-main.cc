@@ -65,9 +65,7 @@ int BindLength(const sedml_uniformtimecourse* tc, db::Statement* stmt) {
   return stmt->BindDouble(2, tc->outputEndTime) == SQLITE_OK;
 }
 
-double Step(const sedml_uniformtimecourse* tc) {
-  return tc->outputEndTime / tc->numberOfPoints;
-}
+double Step(const sedml_uniformtimecourse* tc) { return tc->outputEndTime / tc->numberOfPoints; }
 
 int BindStep(const sedml_uniformtimecourse* tc, db::Statement* stmt) {
   return stmt->BindDouble(3, Step(tc)) == SQLITE_OK;

@@ -125,7 +125,8 @@ bool ReadSourceLayer(const std::string& path, int layer_size, const TargetMap& t
   int read = 0;
   auto next = wanted.begin();
   while (read < layer_size) {
-    std::size_t want = std::min<std::size_t>(block.size(), static_cast<std::size_t>(layer_size - read));
+    std::size_t want =
+        std::min<std::size_t>(block.size(), static_cast<std::size_t>(layer_size - read));
     std::size_t got = std::fread(block.data(), sizeof(double), want, file);
     for (; next != wanted.end() && next->first < read + static_cast<int>(got); ++next) {
       next->second = block[static_cast<std::size_t>(next->first - read)];

@@ -30,9 +30,9 @@ int main(int argc, char** argv) {
         return false;
       }
     }
-    std::cout << db::ColumnText(row, 0) << ' ' << ShortestText(sqlite3_column_double(row, 1))
-              << ' ' << ShortestText(sqlite3_column_double(row, 2)) << ' '
-              << sqlite3_column_int(row, 3) << '\n';
+    std::cout << db::ColumnText(row, 0) << ' ' << ShortestText(sqlite3_column_double(row, 1)) << ' '
+              << ShortestText(sqlite3_column_double(row, 2)) << ' ' << sqlite3_column_int(row, 3)
+              << '\n';
     return true;
   });
   if (!std::cout.flush()) Fail("failed to write standard output");

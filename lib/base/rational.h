@@ -46,12 +46,8 @@ class Rational {
   int32_t denominator_ = 1;
 };
 
-inline bool operator<(const Rational& a, const Rational& b) {
-  return Rational::Compare(a, b) < 0;
-}
-inline bool operator>(const Rational& a, const Rational& b) {
-  return Rational::Compare(a, b) > 0;
-}
+inline bool operator<(const Rational& a, const Rational& b) { return Rational::Compare(a, b) < 0; }
+inline bool operator>(const Rational& a, const Rational& b) { return Rational::Compare(a, b) > 0; }
 inline bool operator<=(const Rational& a, const Rational& b) {
   return Rational::Compare(a, b) <= 0;
 }

@@ -20,10 +20,18 @@ std::string Sedml(const std::string& simulations, const std::string& models,
                   const std::string& tasks, const std::string& generators) {
   return "<?xml version='1.0' encoding='UTF-8'?>\n"
          "<sedML xmlns='http://sed-ml.org/' xmlns:o='urn:ostrel:test' level='1' version='1'>\n"
-         "<listOfSimulations>" + simulations + "</listOfSimulations>\n"
-         "<listOfModels>" + models + "</listOfModels>\n"
-         "<listOfTasks>" + tasks + "</listOfTasks>\n"
-         "<listOfDataGenerators>" + generators + "</listOfDataGenerators>\n"
+         "<listOfSimulations>" +
+         simulations +
+         "</listOfSimulations>\n"
+         "<listOfModels>" +
+         models +
+         "</listOfModels>\n"
+         "<listOfTasks>" +
+         tasks +
+         "</listOfTasks>\n"
+         "<listOfDataGenerators>" +
+         generators +
+         "</listOfDataGenerators>\n"
          "</sedML>\n";
 }
 
@@ -43,8 +51,7 @@ std::string Generator(const std::string& id,
     if (!target.empty()) text += " target='" + target + "'";
     text += "/>";
   }
-  return text +
-         "</listOfVariables><math xmlns='http://www.w3.org/1998/Math/MathML'><ci>" + id +
+  return text + "</listOfVariables><math xmlns='http://www.w3.org/1998/Math/MathML'><ci>" + id +
          "v1</ci></math></dataGenerator>";
 }
 
@@ -58,9 +65,11 @@ void WriteTasks(const Sandbox& box, const std::vector<std::string>& sources,
       "CREATE TABLE dgs (task_id INTEGER, variable TEXT);";
   for (std::size_t i = 0; i < sources.size(); ++i) {
     const std::string n = std::to_string(i + 1);
-    sql += "INSERT INTO models VALUES ('" + sources[i] + "', NULL);"
+    sql += "INSERT INTO models VALUES ('" + sources[i] +
+           "', NULL);"
            "INSERT INTO sims VALUES ('rk4', 1, 0.25, 1);"
-           "INSERT INTO tasks VALUES (" + n + ", " + n + ");";
+           "INSERT INTO tasks VALUES (" +
+           n + ", " + n + ");";
   }
   testing_support::ExecSql(box.Path("x.db"), sql);
 }

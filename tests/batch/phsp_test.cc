@@ -34,8 +34,7 @@ std::string Parameter(const std::string& name, const std::string& ranges) {
 }
 
 std::string Interval(const std::string& lower, const std::string& upper, const std::string& step) {
-  return "<range type='interval' lower='" + lower + "' upper='" + upper + "' step='" + step +
-         "'/>";
+  return "<range type='interval' lower='" + lower + "' upper='" + upper + "' step='" + step + "'/>";
 }
 
 const char kMath[] =
@@ -51,11 +50,10 @@ Result RunPhsp(const Sandbox& box, const std::vector<std::string>& sources,
 // The x.mk text of one task N.
 std::string TaskRules(const std::string& n) {
   return n + "/file.txt: " + n + "/model | " + n + "\n\tostrel-file $< > $@\n\n" + n +
-         "/conf.txt: | " + n + "\n\tostrel-taskpref " + n + " x.db > $@\n\n" + n +
-         "/spec.txt: | " + n + "\n\tostrel-taskspec " + n + " x.db > $@\n\n" + n +
-         "/Makefile: " + n + "/file.txt " + n + "/conf.txt\n\tostrel-enum " + n +
-         "/db > $@\n\tostrel-loadconfig exec < " + n + "/file.txt >> $@\n\tostrel-taskconfig exec " +
-         n + "/conf.txt >> $@\n\n";
+         "/conf.txt: | " + n + "\n\tostrel-taskpref " + n + " x.db > $@\n\n" + n + "/spec.txt: | " +
+         n + "\n\tostrel-taskspec " + n + " x.db > $@\n\n" + n + "/Makefile: " + n + "/file.txt " +
+         n + "/conf.txt\n\tostrel-enum " + n + "/db > $@\n\tostrel-loadconfig exec < " + n +
+         "/file.txt >> $@\n\tostrel-taskconfig exec " + n + "/conf.txt >> $@\n\n";
 }
 
 const char kRulesEnd[] = "\n.PHONY: all\n.DEFAULT_GOAL = all\n";
@@ -96,7 +94,8 @@ TEST(OstrelPhsp, TaskDatabasesModelFilesAndRules) {
       Model("a.phml",
             "<parameter-set><parameter name='k1'>" + Interval("1", "2", "1") +
                 "<range type='enum'>5</range></parameter><parameter name='_k2'/></parameter-set>"
-                "<target-set><target module-id='" + kModule + "' physical-quantity-id='07'>" + kMath +
+                "<target-set><target module-id='" +
+                kModule + "' physical-quantity-id='07'>" + kMath +
                 "</target><target species-id='S' reaction-id='R'>" + kMath +
                 "</target><target parameter-id='P'>" + kMath + "</target></target-set>") +
       Model("sub/b.xml", "", "sbml");
@@ -111,8 +110,7 @@ TEST(OstrelPhsp, TaskDatabasesModelFilesAndRules) {
             (Rows{"1|NULL", "2|2/db", "3|NULL", "4|NULL", "5|5/db"}));
   EXPECT_EQ(Tables(box.Path("2/db")), "model phsp_parameters phsp_targets");
   EXPECT_EQ(QueryRows(box.Path("2/db"), "SELECT * FROM model"), (Rows{"phml"}));
-  EXPECT_EQ(QueryRows(box.Path("2/db"), "SELECT * FROM phsp_parameters"),
-            (Rows{"k1|1,2", "k1|5"}));
+  EXPECT_EQ(QueryRows(box.Path("2/db"), "SELECT * FROM phsp_parameters"), (Rows{"k1|1,2", "k1|5"}));
   EXPECT_EQ(QueryRows(box.Path("2/db"), "SELECT rowid, * FROM phsp_targets"),
             (Rows{std::string("1|") + kModule + "|7| (times %k1 3)",
                   "2|00000000-0000-0000-0000-000000000000|sbml:R| (times %k1 3)",
@@ -130,7 +128,8 @@ TEST(OstrelPhsp, ModelFilesBesideAPhspFileInAnotherFolder) {
   WriteTasks(box, {"a.phml"}, "");
   box.Run("mkdir", {"in"});
   box.Write("in/p.phsp", Phsp(Model("a.phml", "")));
-  testing_support::ExecSql(box.Path("x.db"), "UPDATE input SET phsp_file = CAST('in/p.phsp' AS BLOB)");
+  testing_support::ExecSql(box.Path("x.db"),
+                           "UPDATE input SET phsp_file = CAST('in/p.phsp' AS BLOB)");
   Result r = box.Run("ostrel-phsp", {"x.db"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(QueryRows(box.Path("1/model"), "SELECT CAST(model_file AS TEXT) FROM input"),
@@ -160,8 +159,8 @@ TEST(OstrelPhsp, EmptyDocumentPrintsNothing) {
 }
 
 TEST(OstrelPhsp, Refusals) {
-  const std::string target = "<target-set><target module-id='" + std::string(kModule) +
-                             "' physical-quantity-id='1'>";
+  const std::string target =
+      "<target-set><target module-id='" + std::string(kModule) + "' physical-quantity-id='1'>";
   const std::string end = "</target></target-set>";
   const std::string math = "<value><math xmlns='http://www.w3.org/1998/Math/MathML'>";
   struct Case {
@@ -175,8 +174,9 @@ TEST(OstrelPhsp, Refusals) {
        "unknown format of <model>: cellml\n"},
       {"missing format", "<phsp><model iref='a.phml'/></phsp>", "missing format of <model>\n"},
       {"missing iref", "<phsp><model format='phml'/></phsp>", "missing iref of <model>\n"},
-      {"same model twice", "<phsp><model format='phml' iref='a.phml'/>"
-                            "<model format='phml' iref='a.phml'/></phsp>",
+      {"same model twice",
+       "<phsp><model format='phml' iref='a.phml'/>"
+       "<model format='phml' iref='a.phml'/></phsp>",
        "failed to attach database: database db1 is already in use\n"},
       {"unknown child of parameter-set", "<parameter-set><range/></parameter-set>",
        "unknown child of <parameter-set>: range\n"},
@@ -223,9 +223,9 @@ TEST(OstrelPhsp, Refusals) {
   };
   for (const Case& c : cases) {
     Sandbox box;
-    const std::string document =
-        c.content[0] == '<' && c.content.compare(0, 5, "<phsp") == 0 ? c.content
-                                                                      : Phsp(Model("a.phml", c.content));
+    const std::string document = c.content[0] == '<' && c.content.compare(0, 5, "<phsp") == 0
+                                     ? c.content
+                                     : Phsp(Model("a.phml", c.content));
     WriteTasks(box, {"a.phml"}, document);
     Result r = box.Run("ostrel-phsp", {"x.db"});
     EXPECT_EQ(r.status, 1) << c.name;
@@ -257,16 +257,16 @@ TEST(OstrelPhsp, LongestNameFitsAFormLine) {
 
 TEST(OstrelPhsp, StubKitPrintsTheSameRules) {
   Sandbox box;
-  Result real = RunPhsp(box, {"x", "a.phml", "y", "z", "b.phml"},
-                        Model("a.phml", "") + Model("b.phml", ""));
+  Result real =
+      RunPhsp(box, {"x", "a.phml", "y", "z", "b.phml"}, Model("a.phml", "") + Model("b.phml", ""));
   ASSERT_EQ(real.status, 0) << real.err;
   Sandbox stubbed;
   stubbed.Write("x.db", "");
   Result stub = testing_support::RunWithStubs(stubbed, {"ostrel-phsp", "x.db"},
                                               {{"OSTREL_STUB_TASKS", "2 5"}});
   EXPECT_EQ(stub.out, real.out);
-  Result none = testing_support::RunWithStubs(stubbed, {"ostrel-phsp", "x.db"},
-                                              {{"OSTREL_STUB_TASKS", ""}});
+  Result none =
+      testing_support::RunWithStubs(stubbed, {"ostrel-phsp", "x.db"}, {{"OSTREL_STUB_TASKS", ""}});
   EXPECT_EQ(none.out, std::string(":\n\tmkdir $@\n\nall:\n") + kRulesEnd);
 }
 

@@ -37,7 +37,7 @@ const char kCell[] = "11111111-2222-4333-8444-555555555552";
 const char kNil[] = "00000000-0000-0000-0000-000000000000";
 
 // The programs of the batch that are real in the stubbed runs.
-const char* const kBatchPrograms[] = {"ostrel-sedml",  "ostrel-phsp", "ostrel-taskpref",
+const char* const kBatchPrograms[] = {"ostrel-sedml",    "ostrel-phsp", "ostrel-taskpref",
                                       "ostrel-taskspec", "ostrel-enum", "ostrel-form",
                                       "ostrel-generate"};
 
@@ -52,8 +52,8 @@ std::string Experiment(const std::vector<std::string>& sources) {
   std::string models, tasks, generators;
   for (std::size_t i = 0; i < sources.size(); ++i) {
     const std::string n = std::to_string(i + 1);
-    models += "<model id='m" + n + "' language='urn:sedml:language:phml' source='" + sources[i] +
-              "'/>";
+    models +=
+        "<model id='m" + n + "' language='urn:sedml:language:phml' source='" + sources[i] + "'/>";
     tasks += "<task id='t" + n + "' modelReference='m" + n + "' simulationReference='s'/>";
     generators += Generator("x" + n, {{"t" + n, std::string(kCell) + " x"}});
   }
@@ -76,7 +76,8 @@ Result RunBatchRules(const Sandbox& box, const std::string& makeflags = "") {
   box.Write("exec.mk", kExecMk);
   box.Run("mkdir", {"real"});
   for (const char* program : kBatchPrograms) {
-    box.Run("ln", {"-s", testing_support::BinDir() + "/" + program, "real/" + std::string(program)});
+    box.Run("ln",
+            {"-s", testing_support::BinDir() + "/" + program, "real/" + std::string(program)});
   }
   const char* path = std::getenv("PATH");
   const std::map<std::string, std::string> env = {
@@ -85,7 +86,8 @@ Result RunBatchRules(const Sandbox& box, const std::string& makeflags = "") {
       {"MAKEFLAGS", makeflags}};
   Result r = testing_support::RunWithStubs(box, {"ostrel-make", "-f", "exec.mk"}, env);
   if (r.status != 0) return r;
-  for (const std::string& n : QueryRows(box.Path("x.db"), "SELECT rowid FROM tasks ORDER BY rowid")) {
+  for (const std::string& n :
+       QueryRows(box.Path("x.db"), "SELECT rowid FROM tasks ORDER BY rowid")) {
     if (!box.Exists(n)) continue;
     Result task = testing_support::RunWithStubs(box, {"ostrel-make", "-C", n}, env);
     r.out += task.out;
@@ -109,7 +111,8 @@ TEST(BatchRules, ExperimentThroughTheBatchRulesEachJobItsOwnCombination) {
     EXPECT_EQ(box.Read("1/conf.txt"), "rk4 1 0.25 1\n");
     EXPECT_EQ(box.Read("1/spec.txt"), std::string(kCell) + " x\n");
     EXPECT_EQ(box.Read("1/Makefile").rfind("JOBS = 1 2 3\n\n", 0), 0u);
-    EXPECT_EQ(box.Read("1/form.txt"), std::string(kNil) + " s 1 p\n" + kNil + " s 2 phsp:target1\n");
+    EXPECT_EQ(box.Read("1/form.txt"),
+              std::string(kNil) + " s 1 p\n" + kNil + " s 2 phsp:target1\n");
     const std::string values[] = {"1.0", "2.0", "3.0"};
     for (int j = 1; j <= 3; ++j) {
       EXPECT_EQ(box.Read("1/" + std::to_string(j) + "/generated-equation.txt"),
@@ -242,7 +245,8 @@ TEST(BatchRun, CanceledTaskAndTwoTasksOnOneSource) {
 
   Sandbox same;
   same.CopyFixture("batch/decay.phml", "decay.phml");
-  batch_test::WriteBatch(same, Experiment({"decay.phml", "decay.phml"}), ParameterSet("decay.phml"));
+  batch_test::WriteBatch(same, Experiment({"decay.phml", "decay.phml"}),
+                         ParameterSet("decay.phml"));
   r = Exec(same);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_FALSE(same.Exists("1"));

@@ -22,8 +22,9 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-const char kModels[] = "<model id='m1' language='l' source='decay.phml'/>"
-                       "<model id='m2' language='l' source='other.xml'/>";
+const char kModels[] =
+    "<model id='m1' language='l' source='decay.phml'/>"
+    "<model id='m2' language='l' source='other.xml'/>";
 
 Result Import(const Sandbox& box, const std::string& sedml) {
   batch_test::WriteBatch(box, sedml);
@@ -45,23 +46,24 @@ TEST(OstrelSedml, OneRowOfEachTableAPerTaskInLockstep) {
       "<task id='t2' modelReference='m1' simulationReference='s2'/>"
       "<task id='t3' modelReference='m2' simulationReference='s3'/>"
       "<task id='t4' modelReference='m2' simulationReference='s4'/>";
-  const std::string generators =
-      Generator("a", {{"t1", "u x"}}) + Generator("b", {{"t2", "u y"}, {"t2", "u z"}}) +
-      Generator("c", {{"t2", ""}}) + Generator("d", {{"t3", "u w"}}) +
-      Generator("e", {{"t1", "u v"}});
+  const std::string generators = Generator("a", {{"t1", "u x"}}) +
+                                 Generator("b", {{"t2", "u y"}, {"t2", "u z"}}) +
+                                 Generator("c", {{"t2", ""}}) + Generator("d", {{"t3", "u w"}}) +
+                                 Generator("e", {{"t1", "u v"}});
   Result r = Import(box, Sedml(simulations, kModels, tasks, generators));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "");
   const std::string db = box.Path("x.db");
   EXPECT_EQ(Tables(db), "dgs input models sims tasks");
-  EXPECT_EQ(QueryRows(db, "SELECT rowid, * FROM models"),
-            (Rows{"1|decay.phml|NULL", "2|decay.phml|NULL", "3|other.xml|NULL",
-                  "4|other.xml|NULL"}));
+  EXPECT_EQ(
+      QueryRows(db, "SELECT rowid, * FROM models"),
+      (Rows{"1|decay.phml|NULL", "2|decay.phml|NULL", "3|other.xml|NULL", "4|other.xml|NULL"}));
   EXPECT_EQ(QueryRows(db, "SELECT rowid, * FROM sims"),
             (Rows{"1|euler|100.0|0.1|1", "2|rk4|1.0|0.25|10", "3|rk4|10.0|3.33333333333333|1",
                   "4|rk4|1.0|0.125|5"}));
-  EXPECT_EQ(QueryRows(db, "SELECT rowid, * FROM tasks"), (Rows{"1|1|1", "2|2|2", "3|3|3", "4|4|4"}));
+  EXPECT_EQ(QueryRows(db, "SELECT rowid, * FROM tasks"),
+            (Rows{"1|1|1", "2|2|2", "3|3|3", "4|4|4"}));
   EXPECT_EQ(QueryRows(db, "SELECT * FROM dgs"), (Rows{"1|u x", "1|u v", "3|u w"}));
   EXPECT_EQ(QueryRows(db, "SELECT step = 10.0 / 3 FROM sims WHERE rowid = 3"), (Rows{"1"}));
 }
@@ -79,9 +81,10 @@ TEST(OstrelSedml, RefusalsLeaveOnlyTheInputTable) {
       {"no models", Sedml(s, "", task), "no <model>s in SED-ML\n"},
       {"no simulations", Sedml("", kModels, task), "no simulations in SED-ML\n"},
       {"no tasks", Sedml(s, kModels, ""), "no tasks in SED-ML\n"},
-      {"task without simulation reference",
-       Sedml(s, kModels, "<task id='t' modelReference='m1'/>"), "invalid task in SED-ML\n"},
-      {"unknown model", Sedml(s, kModels, "<task id='t' modelReference='M1' simulationReference='s'/>"),
+      {"task without simulation reference", Sedml(s, kModels, "<task id='t' modelReference='m1'/>"),
+       "invalid task in SED-ML\n"},
+      {"unknown model",
+       Sedml(s, kModels, "<task id='t' modelReference='M1' simulationReference='s'/>"),
        "invalid model reference in SED-ML: M1\n"},
       {"unknown simulation",
        Sedml(s, kModels, "<task id='t' modelReference='m1' simulationReference='x'/>"),

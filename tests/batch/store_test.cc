@@ -38,7 +38,8 @@ std::vector<double> Values(const std::string& bytes) {
 
 // The generated model: k1 at slot 4, then its targets at slots 5 and 6 (values 11, 22).
 const std::vector<LayoutTrack> kSource = {
-    {kNil, {{1, "k1", 1, 's'}, {2, "phsp:target1", 1, 's'}, {3, "phsp:target2", 1, 's'}},
+    {kNil,
+     {{1, "k1", 1, 's'}, {2, "phsp:target1", 1, 's'}, {3, "phsp:target2", 1, 's'}},
      {{kNil}}}};
 const std::vector<double> kSourceLayer = {0, 0, 0, 0, 0.5, 11, 22};
 
@@ -56,9 +57,11 @@ struct Inputs {
 };
 
 Result Store(const Sandbox& box, const Inputs& s) {
-  ExecSql(box.Path("db"),
-          "CREATE TABLE model (format TEXT); INSERT INTO model VALUES (" + s.format + ");"
-          "CREATE TABLE phsp_targets (uuid TEXT, id TEXT, math TEXT);" + s.targets);
+  ExecSql(box.Path("db"), "CREATE TABLE model (format TEXT); INSERT INTO model VALUES (" +
+                              s.format +
+                              ");"
+                              "CREATE TABLE phsp_targets (uuid TEXT, id TEXT, math TEXT);" +
+                              s.targets);
   box.Write("generated-layout", LayoutStream(s.source));
   box.Write("generated-init", Layer(s.source_layer));
   box.Write("layout", LayoutStream(kTarget));
@@ -79,11 +82,14 @@ TEST(OstrelStore, TargetValuesIntoTheirSlots) {
   };
   const std::vector<double> same = kTargetLayer;
   const Case cases[] = {
-      {"by id", {"'phml'", Target(a, "7") + Target(b, "2")},
+      {"by id",
+       {"'phml'", Target(a, "7") + Target(b, "2")},
        {0, 1, 0.01, 3, 11, -1, -1, -1, 22, -1}},
-      {"id text 07 names nothing", {"'phml'", Target(a, "07") + Target(b, "2")},
+      {"id text 07 names nothing",
+       {"'phml'", Target(a, "07") + Target(b, "2")},
        {0, 1, 0.01, 3, -1, -1, -1, -1, 22, -1}},
-      {"by name", {"'sbml'", Target(a, "x") + Target(a, "k")},
+      {"by name",
+       {"'sbml'", Target(a, "x") + Target(a, "k")},
        {0, 1, 0.01, 3, 11, 22, -1, -1, -1, -1}},
       {"variable parameters are skipped", {"'phml'", Target(a, "3") + Target(b, "3")}, same},
       {"unknown sector", {"'phml'", Target(kModule, "7") + Target(kModule, "2")}, same},
@@ -91,13 +97,16 @@ TEST(OstrelStore, TargetValuesIntoTheirSlots) {
        {"'phml'", Target("{0A000000-0000-4000-8000-00000000000A}", "7") +
                       Target("0b00000000004000800000000000000b", "2")},
        {0, 1, 0.01, 3, 11, -1, -1, -1, 22, -1}},
-      {"first of a key", {"'phml'", Target(a, "7") + Target(a, "7")},
+      {"first of a key",
+       {"'phml'", Target(a, "7") + Target(a, "7")},
        {0, 1, 0.01, 3, 11, -1, -1, -1, -1, -1}},
-      {"no targets", {"'phml'", "", {{kNil, {{1, "k1", 1, 's'}}, {{kNil}}}}, {0, 0, 0, 0, 1}},
+      {"no targets",
+       {"'phml'", "", {{kNil, {{1, "k1", 1, 's'}}, {{kNil}}}}, {0, 0, 0, 0, 1}},
        same},
       // 3 and 03 are both row 3: the first in layer order gives the value.
       {"row ids read as numbers",
-       {"'phml'", Target(a, "7") + Target(a, "7") + Target(a, "2"),
+       {"'phml'",
+        Target(a, "7") + Target(a, "7") + Target(a, "2"),
         {{kNil, {{1, "phsp:target3", 1, 's'}, {2, "phsp:target03", 1, 's'}}, {{kNil}}}},
         {0, 0, 0, 0, 5, 6}},
        {0, 1, 0.01, 3, -1, 5, -1, -1, -1, -1}},
@@ -120,24 +129,36 @@ TEST(OstrelStore, FailuresLeaveTheLayerUntouched) {
     std::string err;
   };
   const Case cases[] = {
-      {"empty model table", {"NULL); DELETE FROM model; SELECT (1", Target(a, "7")}, 254,
+      {"empty model table",
+       {"NULL); DELETE FROM model; SELECT (1", Target(a, "7")},
+       254,
        "failed to step statement: 101\n"},
       {"NULL format", {"NULL", Target(a, "7")}, 1, "NULL format in table model\n"},
       {"missing row", {"'phml'", Target(a, "7")}, 1, "missing row with rowid 2 in phsp_targets\n"},
-      {"no digits", {"'phml'", Target(a, "7"), {{kNil, {{1, "phsp:targetx", 1, 's'}}, {{kNil}}}}},
-       1, "missing row with rowid 0 in phsp_targets\n"},
+      {"no digits",
+       {"'phml'", Target(a, "7"), {{kNil, {{1, "phsp:targetx", 1, 's'}}, {{kNil}}}}},
+       1,
+       "missing row with rowid 0 in phsp_targets\n"},
       {"row id beyond int",
        {"'phml'", "", {{kNil, {{1, "phsp:target2147483648", 1, 's'}}, {{kNil}}}}},
-       1, "row id out of range in the name phsp:target2147483648\n"},
-      {"not a UUID", {"'phml'", Target("nonsense", "7") + Target(a, "2")}, 1,
+       1,
+       "row id out of range in the name phsp:target2147483648\n"},
+      {"not a UUID",
+       {"'phml'", Target("nonsense", "7") + Target(a, "2")},
+       1,
        "invalid uuid string: nonsense\n"},
-      {"NULL id", {"'phml'", "INSERT INTO phsp_targets VALUES ('" + a + "', NULL, '');" +
-                                 Target(a, "2")},
-       1, "NULL id in phsp_targets row 1\n"},
+      {"NULL id",
+       {"'phml'", "INSERT INTO phsp_targets VALUES ('" + a + "', NULL, '');" + Target(a, "2")},
+       1,
+       "NULL id in phsp_targets row 1\n"},
       {"a state in the generated model",
-       {"'phml'", "", {{kNil, {{1, "k1", 1, 'x'}}, {{kNil}}}}}, 1, "unexpected data type: 4\n"},
-      {"short source layer", {"'phml'", Target(a, "7") + Target(a, "2"), kSource, {0, 0, 0, 0}},
-       1, "could not read data with size: 7\n"},
+       {"'phml'", "", {{kNil, {{1, "k1", 1, 'x'}}, {{kNil}}}}},
+       1,
+       "unexpected data type: 4\n"},
+      {"short source layer",
+       {"'phml'", Target(a, "7") + Target(a, "2"), kSource, {0, 0, 0, 0}},
+       1,
+       "could not read data with size: 7\n"},
   };
   for (const Case& c : cases) {
     Sandbox box;
@@ -165,7 +186,8 @@ TEST(OstrelStore, ShortTargetLayerIsLengthened) {
   box.Write("generated-init", Layer(kSourceLayer));
   box.Write("layout", LayoutStream(kTarget));
   box.Write("stored", Layer({0, 1}));
-  Result r = box.Run("ostrel-store", {"db", "generated-layout", "generated-init", "layout", "stored"});
+  Result r =
+      box.Run("ostrel-store", {"db", "generated-layout", "generated-init", "layout", "stored"});
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<double> layer = Values(box.Read("stored"));
   ASSERT_EQ(layer.size(), 9u);

@@ -92,9 +92,9 @@ TEST(OstrelEnum, FirstParameterVariesFastest) {
   Result r = box.Run("ostrel-enum", {"db"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "JOBS = 1 2 3 4 5 6\n\n");
-  EXPECT_EQ(QueryRows(box.Path("db"), "SELECT rowid, * FROM enum"),
-            (Rows{"1|1.0|10.0", "2|2.0|10.0", "3|1.0|20.0", "4|2.0|20.0", "5|1.0|30.0",
-                  "6|2.0|30.0"}));
+  EXPECT_EQ(
+      QueryRows(box.Path("db"), "SELECT rowid, * FROM enum"),
+      (Rows{"1|1.0|10.0", "2|2.0|10.0", "3|1.0|20.0", "4|2.0|20.0", "5|1.0|30.0", "6|2.0|30.0"}));
   EXPECT_EQ(QueryRows(box.Path("db"), "SELECT rowid, * FROM jobs"),
             (Rows{"1|1|pending", "2|2|pending", "3|3|pending", "4|4|pending", "5|5|pending",
                   "6|6|pending"}));
@@ -115,8 +115,7 @@ TEST(OstrelEnum, NoParametersNoJobs) {
 }
 
 TEST(OstrelEnum, RefusesNamesThatAreNoIdentifiers) {
-  for (const char* name :
-       {"a REAL); DROP TABLE jobs; --", "k 1", "k\"", "1k", "k-1", "k.x"}) {
+  for (const char* name : {"a REAL); DROP TABLE jobs; --", "k 1", "k\"", "1k", "k-1", "k.x"}) {
     Sandbox box;
     TaskDb(box, {{"ok", "1"}});
     ExecSql(box.Path("db"),
@@ -161,7 +160,9 @@ TEST(OstrelForm, QuantitiesAndEquations) {
   };
   const std::string nil = kNil;
   const Case cases[] = {
-      {"parameters and targets", {{"k1", "1"}, {"k2", "2"}}, {" (times %k1 3)", " %k2"},
+      {"parameters and targets",
+       {{"k1", "1"}, {"k2", "2"}},
+       {" (times %k1 3)", " %k2"},
        nil + " s 1 k1\n" + nil + " s 2 k2\n" + nil + " s 3 phsp:target1\n" + nil +
            " s 4 phsp:target2\n",
        {nil + "|(eq %phsp:target1 (times %k1 3))", nil + "|(eq %phsp:target2 %k2)"}},
@@ -216,8 +217,7 @@ TEST(OstrelGenerate, EachRunClaimsTheNextCombination) {
   r = RunTo(box, "ostrel-generate", "/dev/full");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "failed to write standard output\n");
-  EXPECT_EQ(QueryRows(box.Path("db"), "SELECT status FROM jobs"),
-            (Rows{"generated", "pending"}));
+  EXPECT_EQ(QueryRows(box.Path("db"), "SELECT status FROM jobs"), (Rows{"generated", "pending"}));
   r = box.Run("ostrel-generate", {"db"});
   EXPECT_EQ(r.out, nil + " (eq %k1 1.0)\n" + nil + " (eq %k2 3.0)\n" + target);
 

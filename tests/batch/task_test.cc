@@ -23,8 +23,7 @@ const char kBatch[] =
     "INSERT INTO tasks VALUES (1, 1), (2, 2), (3, 3), (4, 4), (5, 99);"
     "INSERT INTO dgs VALUES (2, 'u a'), (1, 'u x'), (2, 'u b'), (2, 'u c');";
 
-Result Query(const std::string& program, const std::string& id,
-             const std::string& output = "") {
+Result Query(const std::string& program, const std::string& id, const std::string& output = "") {
   Sandbox box;
   testing_support::ExecSql(box.Path("x.db"), kBatch);
   if (output.empty()) return box.Run(program, {id, "x.db"});

@@ -32,8 +32,8 @@ std::string Describe(const std::string& bytes) {
   if (!track.ParseFromString(bytes)) return "unparsable";
   std::string text;
   for (int i = 0; i < track.key_size(); ++i) {
-    text += track.key(i) + "|" + track.name(i) + "|" + track.scope_name(i) + "|" +
-            track.label(i) + "\n";
+    text += track.key(i) + "|" + track.name(i) + "|" + track.scope_name(i) + "|" + track.label(i) +
+            "\n";
   }
   if (track.name_size() != track.key_size() || track.scope_name_size() != track.key_size() ||
       track.label_size() != track.key_size()) {
@@ -44,11 +44,11 @@ std::string Describe(const std::string& bytes) {
 
 TEST(OstrelTrack, KeysNamesScopesAndLabels) {
   const std::string bytes = "00112233-4455-6677-8899-aabbccddeeff";
-  Result r = Track(FilterStream(
-      12, {{0, 1, kNil, 0, "time", "s"},
-           {4, 1, bytes, 1, "x", "mV", std::string("cell"), std::string("Membrane")},
-           {5, 1, bytes, 2, "y"},
-           {0, 1, bytes, 3, "t"}}));
+  Result r = Track(
+      FilterStream(12, {{0, 1, kNil, 0, "time", "s"},
+                        {4, 1, bytes, 1, "x", "mV", std::string("cell"), std::string("Membrane")},
+                        {5, 1, bytes, 2, "y"},
+                        {0, 1, bytes, 3, "t"}}));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(Describe(r.out),

@@ -11,7 +11,9 @@
 
 // The shortest exact text of d. An infinity is 1e+999 or -1e+999, which every reader of
 // the chain (strtod and the scanners) converts back to the same infinity; a NaN is "%g"'s
-// "nan" or "-nan".
+// "nan" or "-nan". A value whose text would be a run of digits beyond 32 bits, such as
+// 12345678901, gets the exponent form (1.2345678901e+10): every scanner of the chain takes a
+// run of digits for an integer literal and refuses one that big.
 std::string ShortestText(double d);
 
 // True when text, apart from white space around it, is one finite decimal number: an

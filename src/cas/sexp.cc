@@ -14,27 +14,6 @@
 
 namespace cas {
 
-namespace {
-
-// The text of a double cell: the shortest "%.Ng" that reads back as the same double
-// (ShortestText; an infinity is 1e+999). A double whose text would be a run of digits beyond
-// 32 bits, such as 12345678901, is written with an exponent instead, because every scanner
-// of the chain takes a run of digits for an integer literal and rejects one that big.
-std::string DoubleText(double d) {
-  std::string text = ShortestText(d);
-  if (text.find_first_not_of("+-0123456789") != std::string::npos) return text;
-  long long value = std::strtoll(text.c_str(), nullptr, 10);
-  if (value >= INT_MIN && value <= INT_MAX) return text;
-  char buffer[32];
-  for (int digits = 1; digits <= 17; ++digits) {
-    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, d);
-    if (std::strtod(buffer, nullptr) == d) break;
-  }
-  return buffer;
-}
-
-}  // namespace
-
 void FailInternalCheck(const char* condition, const char* file, int line) {
   std::fflush(stdout);
   std::fprintf(stderr, "internal error: %s failed at %s:%d\n", condition, file, line);
@@ -95,7 +74,7 @@ void PrintTo(const Sexp* s, Out& out) {
       out(std::to_string(s->i()));
       return;
     case Sexp::kDouble:
-      out(DoubleText(s->d()));
+      out(ShortestText(s->d()));
       return;
     case Sexp::kSymbol:
       out(s->s());

@@ -41,7 +41,10 @@ TEST(ShortestText, KeepsPercentGWhereExactAndEveryDigitElsewhere) {
                         Case{3.14159265, "3.14159265"}, Case{1234567.0, "1234567"},
                         Case{0.123456789, "0.123456789"}, Case{6.02214076e23, "6.02214076e+23"},
                         Case{10.0 / 3, "3.3333333333333335"}, Case{-0.0, "-0"},
-                        Case{HUGE_VAL, "1e+999"}, Case{-HUGE_VAL, "-1e+999"}}) {
+                        Case{HUGE_VAL, "1e+999"}, Case{-HUGE_VAL, "-1e+999"},
+                        Case{2147483647.0, "2147483647"}, Case{-2147483648.0, "-2147483648"},
+                        Case{12345678901.0, "1.2345678901e+10"}, Case{3153600000.0, "3.1536e+09"},
+                        Case{-2147483649.0, "-2.147483649e+09"}}) {
     EXPECT_EQ(ShortestText(c.value), c.text);
   }
 }

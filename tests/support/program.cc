@@ -136,6 +136,16 @@ void ExpectRuns(const std::string& program, const std::vector<RunCase>& cases) {
   for (const RunCase& c : cases) ExpectRun(program, c.input, c.status, c.out, c.err);
 }
 
+void ExpectCommands(const Sandbox& box, const std::vector<CommandCase>& cases) {
+  for (const CommandCase& c : cases) {
+    Result r = box.Run("sh", {"-c", c.command});
+    SCOPED_TRACE(c.command);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
 std::vector<std::string> Programs() {
   std::vector<std::string> programs;
   std::istringstream list(OSTREL_TEST_PROGRAMS);

@@ -62,6 +62,18 @@ struct RunCase {
 // ExpectRun for every row.
 void ExpectRuns(const std::string& program, const std::vector<RunCase>& cases);
 
+// One row of a table of command lines run in one sandbox: the command (run by /bin/sh, so
+// that it may redirect and pipe), and the status and standard error it must give, with
+// nothing on standard output.
+struct CommandCase {
+  std::string command;
+  int status;
+  std::string err;
+};
+
+// Runs every command in box and checks it; a failure names the command.
+void ExpectCommands(const Sandbox& box, const std::vector<CommandCase>& cases);
+
 // The whole content of a file, or an empty string when it cannot be read.
 std::string ReadFile(const std::string& path);
 

@@ -270,6 +270,14 @@ TEST(OstrelPhsp, StubKitPrintsTheSameRules) {
   EXPECT_EQ(none.out, std::string(":\n\tmkdir $@\n\nall:\n") + kRulesEnd);
 }
 
+TEST(OstrelPhsp, FullDiskFailsTheRules) {
+  Sandbox box;
+  WriteTasks(box, {"a.phml"}, Phsp(Model("a.phml", "")));
+  Result r = box.Run("sh", {"-c", "ostrel-phsp x.db > /dev/full"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "failed to write standard output\n");
+}
+
 TEST(OstrelPhsp, UnreadableDocument) {
   Sandbox box;
   WriteTasks(box, {"a.phml"}, "");

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "db/driver.h"
-#include "options.h"
 #include "workspace/names.h"
 #include "workspace/transaction.h"
 
@@ -194,9 +193,7 @@ bool Enumerate(sqlite3* db) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string usage = std::string(argv[0]) + " DB";
-  if (argc < 2) ExitWithUsage(usage, 1);
-  if (IsHelpArgument(argv[1])) ExitWithUsage(usage, 0);
+  if (int status = workspace::CheckCommandLine(argc, argv); status >= 0) return status;
 
   db::Driver driver(argv[1], db::Driver::kReadWrite, workspace::kOpenFailure);
   sqlite3* db = driver.db();

@@ -11,7 +11,6 @@
 
 #include "db/driver.h"
 #include "number_text.h"
-#include "options.h"
 #include "workspace/names.h"
 #include "workspace/transaction.h"
 
@@ -108,9 +107,7 @@ bool Form(sqlite3* db) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string usage = std::string(argv[0]) + " DB";
-  if (argc < 2) ExitWithUsage(usage, 1);
-  if (IsHelpArgument(argv[1])) ExitWithUsage(usage, 0);
+  if (int status = workspace::CheckCommandLine(argc, argv); status >= 0) return status;
 
   // Every failure returns before COMMIT; closing the database discards the transaction.
   db::Driver driver(argv[1], db::Driver::kReadWrite, workspace::kOpenFailure);

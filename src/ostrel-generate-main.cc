@@ -10,7 +10,6 @@
 #include <string>
 
 #include "db/driver.h"
-#include "options.h"
 #include "workspace/names.h"
 #include "workspace/transaction.h"
 
@@ -65,9 +64,7 @@ bool Generate(sqlite3* db, sqlite3_int64 job, sqlite3_int64 enum_id) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string usage = std::string(argv[0]) + " DB";
-  if (argc < 2) ExitWithUsage(usage, 1);
-  if (IsHelpArgument(argv[1])) ExitWithUsage(usage, 0);
+  if (int status = workspace::CheckCommandLine(argc, argv); status >= 0) return status;
 
   db::Driver driver(argv[1], db::Driver::kReadWrite, workspace::kOpenFailure);
   sqlite3* db = driver.db();

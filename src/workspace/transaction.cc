@@ -4,7 +4,15 @@
 #include <cstdio>
 #include <iostream>
 
+#include "options.h"
+
 namespace workspace {
+
+int CheckCommandLine(int argc, char** argv) {
+  if (argc >= 2 && !IsHelpArgument(argv[1])) return -1;
+  std::cerr << "usage: " << argv[0] << " DB" << std::endl;
+  return argc < 2 ? 1 : 0;
+}
 
 bool Exec(sqlite3* db, const char* sql, const char* failure) {
   if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;

@@ -12,6 +12,11 @@ namespace workspace {
 // The open failure of the task database's writers, followed by the path.
 constexpr char kOpenFailure[] = "could not open database: ";
 
+// The command line "PROGRAM DB [...]" of a task database writer, whose further arguments are
+// ignored: -1 when DB is given; otherwise, after "usage: PROGRAM DB" on standard error, the
+// exit status: 0 for "-h" or "--help" in DB's place, 1 without an argument.
+int CheckCommandLine(int argc, char** argv);
+
 // Runs sql, which yields no rows. False after failure and SQLite's error text.
 bool Exec(sqlite3* db, const char* sql, const char* failure);
 

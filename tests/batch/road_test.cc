@@ -167,7 +167,17 @@ std::string Missing(const std::vector<std::string>& names) {
   } while (0)
 
 // Runs ostrel-exec in box on the SED-ML file and the PHSP file there.
-Result Exec(const Sandbox& box, const std::string& makeflags = "") {
+Result Exec(const Sandbox& box, const std::string& makeflags = "");
+
+// Runs ostrel-exec on the experiment of the decay model's sources with the parameter set.
+Result ExecDecay(const Sandbox& box, const std::vector<std::string>& sources,
+                 const std::string& phsp, const std::string& makeflags = "") {
+  box.CopyFixture("batch/decay.phml", "decay.phml");
+  batch_test::WriteBatch(box, Experiment(sources), phsp);
+  return Exec(box, makeflags);
+}
+
+Result Exec(const Sandbox& box, const std::string& makeflags) {
   std::string request = std::string("sedml.xml") + '\0' + "phsp.xml" + '\0';
   box.Write(".request", request);
   return box.Run("env", {"-u", "MAKEFLAGS", "-u", "MAKELEVEL", "MAKEFLAGS=" + makeflags, "sh", "-c",
@@ -193,9 +203,7 @@ double LastX(const Sandbox& box, const std::string& name) {
 TEST(BatchRun, ParameterSweepThroughTheFrontEnd) {
   REQUIRE_BATCH_PROGRAMS();
   Sandbox box;
-  box.CopyFixture("batch/decay.phml", "decay.phml");
-  batch_test::WriteBatch(box, Experiment({"decay.phml"}), ParameterSet("decay.phml"));
-  Result r = Exec(box);
+  Result r = ExecDecay(box, {"decay.phml"}, ParameterSet("decay.phml"));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(QueryRows(box.Path("x.db"), "SELECT * FROM sims"), (Rows{"rk4|1.0|0.25|1"}));
   EXPECT_EQ(box.Read("1/conf.txt"), "rk4 1 0.25 1\n");
@@ -214,9 +222,7 @@ TEST(BatchRun, ParameterSweepThroughTheFrontEnd) {
 
   // Inherited parallel flags change nothing: each job still has its own combination.
   Sandbox parallel;
-  parallel.CopyFixture("batch/decay.phml", "decay.phml");
-  batch_test::WriteBatch(parallel, Experiment({"decay.phml"}), ParameterSet("decay.phml"));
-  r = Exec(parallel, "-j4");
+  r = ExecDecay(parallel, {"decay.phml"}, ParameterSet("decay.phml"), "-j4");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NEAR(LastX(parallel, "1/1/isd"), 0.3678941994, 1e-10);
   EXPECT_NEAR(LastX(parallel, "1/2/isd"), 0.1355497705, 1e-10);
@@ -244,10 +250,7 @@ TEST(BatchRun, CanceledTaskAndTwoTasksOnOneSource) {
   EXPECT_TRUE(box.Exists("3/1/isd"));
 
   Sandbox same;
-  same.CopyFixture("batch/decay.phml", "decay.phml");
-  batch_test::WriteBatch(same, Experiment({"decay.phml", "decay.phml"}),
-                         ParameterSet("decay.phml"));
-  r = Exec(same);
+  r = ExecDecay(same, {"decay.phml", "decay.phml"}, ParameterSet("decay.phml"));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_FALSE(same.Exists("1"));
   EXPECT_NEAR(LastX(same, "2/2/isd"), 0.1355497705, 1e-10);
@@ -256,9 +259,7 @@ TEST(BatchRun, CanceledTaskAndTwoTasksOnOneSource) {
 TEST(BatchRun, UnmatchedModelRunsNothingThroughTheFrontEnd) {
   REQUIRE_BATCH_PROGRAMS();
   Sandbox box;
-  box.CopyFixture("batch/decay.phml", "decay.phml");
-  batch_test::WriteBatch(box, Experiment({"decay.phml"}), ParameterSet("other.phml"));
-  Result r = Exec(box);
+  Result r = ExecDecay(box, {"decay.phml"}, ParameterSet("other.phml"));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("iref other.phml"), std::string::npos) << r.err;
   EXPECT_FALSE(box.Exists("1"));

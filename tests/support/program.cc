@@ -66,15 +66,6 @@ std::string FixturePath(const std::string& relative) {
   return std::string(OSTREL_TEST_SOURCE_DIR) + "/" + relative;
 }
 
-std::string SharedDir(const std::string& name) {
-  fs::path root = fs::path(OSTREL_TEST_SOURCE_DIR).parent_path();
-  for (const fs::path& candidate :
-       {root.parent_path() / "shared" / name, root.parent_path().parent_path() / "shared" / name}) {
-    if (fs::is_directory(candidate)) return candidate.string();
-  }
-  return "";
-}
-
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream os;

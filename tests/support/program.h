@@ -103,10 +103,6 @@ bool InCi();
 // The build's bin/ folder.
 std::string BinDir();
 
-// The folder name of the shared test data beside the project (or beside the folder of
-// worktrees it is one of), such as "sbml-test-cases"; empty when there is none.
-std::string SharedDir(const std::string& name);
-
 // The programs of the build, by name.
 std::vector<std::string> Programs();
 

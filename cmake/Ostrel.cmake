@@ -79,6 +79,19 @@ function(ostrel_add_test name)
                ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
 endfunction()
 
+# ostrel_built_programs(VAR prog...)
+# Sets VAR to those of the programs that the build defines, for the PROGRAMS of a test whose
+# cases skip while a program is not built yet.
+function(ostrel_built_programs var)
+  set(built "")
+  foreach(p ${ARGN})
+    if(TARGET ${p})
+      list(APPEND built ${p})
+    endif()
+  endforeach()
+  set(${var} ${built} PARENT_SCOPE)
+endfunction()
+
 # ostrel_add_subdirectories()
 # Adds every direct subdirectory of the current source directory that has a CMakeLists.txt,
 # so that an area of shared code or tests joins the build by existing.

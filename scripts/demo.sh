@@ -6,8 +6,13 @@ set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
-echo "built: $(ls build/bin | tr '\n' ' ')"
+# Only the programs the demo runs: the test executables are left for scripts/test.sh.
+programs="ostrel-file ostrel-concat ostrel-phml ostrel-nc ostrel-unit ostrel-impl ostrel-iv
+          ostrel-extra ostrel-tsc ostrel-assign ostrel-euler ostrel-rk4 ostrel-event ostrel-sort
+          ostrel-tac ostrel-bcc"
+# shellcheck disable=SC2086  # one target per word
+cmake --build build -j "$(nproc)" --target $programs
+echo "built: $(echo $programs)"
 
 PATH="$PWD/build/bin:$PATH"
 model="$PWD/examples/two-modules.phml"

@@ -1,6 +1,8 @@
 // Parameter names, quoted identifiers and source locations.
 #include "workspace/names.h"
 
+#include <strings.h>
+
 #include <cstring>
 
 namespace workspace {
@@ -11,6 +13,13 @@ bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z
 
 bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
 
+bool IsRowIdName(const std::string& name) {
+  for (const char* alias : {"rowid", "oid", "_rowid_"}) {
+    if (strcasecmp(name.c_str(), alias) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool IsParameterName(const std::string& name) {
@@ -20,7 +29,7 @@ bool IsParameterName(const std::string& name) {
   for (char c : name) {
     if (!IsNameChar(c)) return false;
   }
-  return true;
+  return !IsRowIdName(name);
 }
 
 std::string InvalidParameterName(const std::string& name) {

@@ -19,7 +19,9 @@ constexpr std::size_t kMaxParameterNameSize = 1023 - (36 + 3 + 10 + 1);
 
 // True when name is an identifier, [A-Za-z_][A-Za-z0-9_]*, of at most
 // kMaxParameterNameSize characters: such a name reads the same as an SQL column name, a
-// form.txt word and a variable of statement text.
+// form.txt word and a variable of statement text. The names SQLite gives the row id
+// (rowid, oid, _rowid_, in any case) are refused too: a column of enum so named would take
+// their place, and a job would read another combination's values, or none.
 bool IsParameterName(const std::string& name);
 
 // The message line for a name IsParameterName refuses: "invalid name of <parameter>: " and

@@ -186,6 +186,8 @@ TEST(OstrelPhsp, Refusals) {
        "invalid name of <parameter>: a REAL); DROP TABLE jobs; --\n"},
       {"blank in a name", Parameter("k 1", ""), "invalid name of <parameter>: k 1\n"},
       {"digit first", Parameter("1k", ""), "invalid name of <parameter>: 1k\n"},
+      // A column of that name would hide the row id by which each job finds its values.
+      {"the row id", Parameter("RowId", ""), "invalid name of <parameter>: RowId\n"},
       {"unknown range type", Parameter("k", "<range type='list'/>"),
        "unkown type of <range>: list\n"},
       {"missing range type", Parameter("k", "<range lower='1'/>"), "missing type of <range>\n"},

@@ -115,7 +115,8 @@ TEST(OstrelEnum, NoParametersNoJobs) {
 }
 
 TEST(OstrelEnum, RefusesNamesThatAreNoIdentifiers) {
-  for (const char* name : {"a REAL); DROP TABLE jobs; --", "k 1", "k\"", "1k", "k-1", "k.x"}) {
+  for (const char* name : {"a REAL); DROP TABLE jobs; --", "k 1", "k\"", "1k", "k-1", "k.x",
+                           "rowid", "OID", "_rowid_"}) {
     Sandbox box;
     TaskDb(box, {{"ok", "1"}});
     ExecSql(box.Path("db"),

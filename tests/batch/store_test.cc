@@ -2,6 +2,7 @@
 // task databases: which slots of the model's layer get which target value, by Data.id for
 // PHML and Data.name otherwise, and each failure, which leaves the layer untouched.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -192,6 +193,23 @@ TEST(OstrelStore, ShortTargetLayerIsLengthened) {
   std::vector<double> layer = Values(box.Read("stored"));
   ASSERT_EQ(layer.size(), 9u);
   EXPECT_EQ(layer[8], 11);
+}
+
+// A layer whose rewrite cannot be written (a full disk) is reported, not taken as stored.
+TEST(OstrelStore, FullDisk) {
+  Sandbox box;
+  ExecSql(box.Path("db"),
+          "CREATE TABLE model (format TEXT); INSERT INTO model VALUES ('phml');"
+          "CREATE TABLE phsp_targets (uuid TEXT, id TEXT, math TEXT);" +
+              Target(kA, "7") + Target(kB, "2"));
+  box.Write("generated-layout", LayoutStream(kSource));
+  box.Write("generated-init", Layer(kSourceLayer));
+  box.Write("layout", LayoutStream(kTarget));
+  ASSERT_EQ(symlink("/dev/full", box.Path("stored").c_str()), 0);
+  Result r =
+      box.Run("ostrel-store", {"db", "generated-layout", "generated-init", "layout", "stored"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "failed to write stored\n");
 }
 
 TEST(OstrelStore, UnopenableFiles) {

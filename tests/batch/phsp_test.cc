@@ -195,6 +195,8 @@ TEST(OstrelPhsp, Refusals) {
       {"upper beyond 32 bits", Parameter("k", Interval("0", "2147483648", "1")),
        "failed to parse upper\n"},
       {"step too fine", Parameter("k", Interval("0", "1", "1e-10")), "failed to parse step\n"},
+      {"a value beyond 32 bits", Parameter("k", Interval("1073741823", "2e9", "0.5")),
+       "the values of <range> leave the range of rational numbers: 1073741824/1 + 1/2\n"},
       {"unknown range attribute", Parameter("k", "<range type='enum' max='1'/>"),
        "unknown attribute of <range>: max\n"},
       {"upper below lower", Parameter("k", Interval("1.5", "-1", "1")),

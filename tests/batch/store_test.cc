@@ -57,7 +57,8 @@ struct Inputs {
   std::vector<double> source_layer = kSourceLayer;
 };
 
-Result Store(const Sandbox& box, const Inputs& s) {
+// Writes every input but the layer stored.
+void WriteInputs(const Sandbox& box, const Inputs& s) {
   ExecSql(box.Path("db"), "CREATE TABLE model (format TEXT); INSERT INTO model VALUES (" +
                               s.format +
                               ");"
@@ -66,8 +67,16 @@ Result Store(const Sandbox& box, const Inputs& s) {
   box.Write("generated-layout", LayoutStream(s.source));
   box.Write("generated-init", Layer(s.source_layer));
   box.Write("layout", LayoutStream(kTarget));
-  box.Write("stored", Layer(kTargetLayer));
+}
+
+Result RunStore(const Sandbox& box) {
   return box.Run("ostrel-store", {"db", "generated-layout", "generated-init", "layout", "stored"});
+}
+
+Result Store(const Sandbox& box, const Inputs& s) {
+  WriteInputs(box, s);
+  box.Write("stored", Layer(kTargetLayer));
+  return RunStore(box);
 }
 
 std::string Target(const std::string& uuid, const std::string& id) {
@@ -179,16 +188,9 @@ TEST(OstrelStore, FailuresLeaveTheLayerUntouched) {
 
 TEST(OstrelStore, ShortTargetLayerIsLengthened) {
   Sandbox box;
-  ExecSql(box.Path("db"),
-          "CREATE TABLE model (format TEXT); INSERT INTO model VALUES ('phml');"
-          "CREATE TABLE phsp_targets (uuid TEXT, id TEXT, math TEXT);" +
-              Target(kB, "2") + Target(kB, "2"));
-  box.Write("generated-layout", LayoutStream(kSource));
-  box.Write("generated-init", Layer(kSourceLayer));
-  box.Write("layout", LayoutStream(kTarget));
+  WriteInputs(box, {"'phml'", Target(kB, "2") + Target(kB, "2")});
   box.Write("stored", Layer({0, 1}));
-  Result r =
-      box.Run("ostrel-store", {"db", "generated-layout", "generated-init", "layout", "stored"});
+  Result r = RunStore(box);
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<double> layer = Values(box.Read("stored"));
   ASSERT_EQ(layer.size(), 9u);
@@ -198,16 +200,9 @@ TEST(OstrelStore, ShortTargetLayerIsLengthened) {
 // A layer whose rewrite cannot be written (a full disk) is reported, not taken as stored.
 TEST(OstrelStore, FullDisk) {
   Sandbox box;
-  ExecSql(box.Path("db"),
-          "CREATE TABLE model (format TEXT); INSERT INTO model VALUES ('phml');"
-          "CREATE TABLE phsp_targets (uuid TEXT, id TEXT, math TEXT);" +
-              Target(kA, "7") + Target(kB, "2"));
-  box.Write("generated-layout", LayoutStream(kSource));
-  box.Write("generated-init", Layer(kSourceLayer));
-  box.Write("layout", LayoutStream(kTarget));
+  WriteInputs(box, {"'phml'", Target(kA, "7") + Target(kB, "2")});
   ASSERT_EQ(symlink("/dev/full", box.Path("stored").c_str()), 0);
-  Result r =
-      box.Run("ostrel-store", {"db", "generated-layout", "generated-init", "layout", "stored"});
+  Result r = RunStore(box);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "failed to write stored\n");
 }

@@ -148,6 +148,12 @@ const std::vector<UsageCase>& Cases() {
       {"isdgraph", {}, 1, A::kOptions, "usage: isdgraph [OPTIONS] PATH"},
       // Simulation engine: help comes before the missing arguments; a granularity has
       // digits only.
+      {"ostrel-init", {"-h"}, 0, A::kOptions, "usage: ostrel-init LAYOUT BC FLOW OUTPUT"},
+      {"ostrel-init", {"a", "b", "c"}, 1, A::kOptions, "usage: ostrel-init LAYOUT BC FLOW OUTPUT"},
+      {"ostrel-init", {"a", "b", "c", "d", "e"}, 1, A::kOptions,
+       "usage: ostrel-init LAYOUT BC FLOW OUTPUT"},
+      {"ostrel-init", {"--filter", "f", "--filter", "g", "a", "b", "c", "d"}, 1, A::kOptions,
+       "usage: ostrel-init LAYOUT BC FLOW OUTPUT"},
       {"ostrel-evolve", {"--help"}, 0, A::kOptions, "usage: ostrel-evolve LAYOUT BC FLOW OUTPUT"},
       {"ostrel-evolve", {"-h", "a"}, 0, A::kOptions, "usage: ostrel-evolve LAYOUT BC FLOW OUTPUT"},
       {"ostrel-evolve", {}, 1, A::kOptions, "usage: ostrel-evolve LAYOUT BC FLOW OUTPUT"},

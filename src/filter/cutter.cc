@@ -15,6 +15,17 @@ bool Cutter::Load(const std::string& path) {
   return loader.Load(this) && Check();
 }
 
+bool Cutter::Load(const std::string& path, int layer_size) {
+  FilterLoader loader(path);
+  if (!loader.Load(this)) return false;
+  if (size_ != layer_size) {
+    std::cerr << "filter's size differs from layer's: " << size_ << " vs " << layer_size
+              << std::endl;
+    return false;
+  }
+  return Check();
+}
+
 bool Cutter::Check() const {
   if (size_ < 0) {
     std::cerr << "negative size of Header: " << size_ << std::endl;

@@ -28,6 +28,10 @@ class Cutter {
   // standard error.
   bool Load(const std::string& path);
 
+  // Load for the layer of layer_size slots the engine holds: false also after "filter's size
+  // differs from layer's: " S " vs " layer_size when the header declares another size S.
+  bool Load(const std::string& path, int layer_size);
+
   // True when the layer size is not negative and every column lies inside the layer: a
   // position and a size of 0 or more whose sum is at most the layer size. Otherwise false
   // after "negative size of Header: " and the size, or "column outside the layer of N

@@ -2,6 +2,10 @@
 // the set-up.
 #include "lo/engine_layout.h"
 
+#include <unordered_set>
+
+#include "uuid_text.h"
+
 namespace lo {
 
 int Layout::Calculate() {
@@ -48,6 +52,25 @@ void Layout::CollectVariable(std::size_t, std::set<int>* offsets) const {
   WalkSlots(records_, [&](const Slot& s) {
     if (s.data().type() != Data::S) offsets->insert(s.slot);
   });
+}
+
+bool Layout::IsAllGreen(const int* color) const {
+  bool green = true;
+  WalkSlots(records_, [&](const Slot& s) {
+    if (color[s.slot] == 0) green = false;
+  });
+  return green;
+}
+
+std::vector<std::string> Layout::DetectRed(const int* color) const {
+  std::vector<std::string> red;
+  std::unordered_set<std::string> seen;
+  WalkSlots(records_, [&](const Slot& s) {
+    if (color[s.slot] != 0) return;
+    std::string text = IdText(s.track().id()) + ":" + s.data().name();
+    if (seen.insert(text).second) red.push_back(text);
+  });
+  return red;
 }
 
 }  // namespace lo

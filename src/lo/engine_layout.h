@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "bc/locater.h"
 #include "bc/mounter.h"
@@ -51,6 +52,14 @@ class Layout {
 
   // Adds the first slot of every quantity of every sector that is not of type S.
   void CollectVariable(std::size_t size, std::set<int>* offsets) const;
+
+  // Whether color (one mark per slot) is non-zero at the first slot of every quantity of
+  // every sector: the slots that stores and flows mark.
+  bool IsAllGreen(const int* color) const;
+
+  // The quantities whose first slot has color 0, in layer order, each named once as the
+  // track's id in UUID text, ":" and the quantity's name, however many sectors miss it.
+  std::vector<std::string> DetectRed(const int* color) const;
 
   // Gives history[slot] (size elements, one per slot, offering set_capacity(double)) the
   // capacity of every quantity that has one, at its first slot. False after "exceed

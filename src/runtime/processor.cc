@@ -72,17 +72,6 @@ std::vector<int> Registers(const bc::Code& code) {
   return {};
 }
 
-std::string IdText(const std::string& id) {
-  if (id.size() == kUuidBytesSize) return UuidText(id.data());
-  static const char kDigits[] = "0123456789abcdef";
-  std::string text;
-  for (unsigned char c : id) {
-    text += kDigits[c >> 4];
-    text += kDigits[c & 15];
-  }
-  return text;
-}
-
 template <class Container>
 std::string Join(const Container& values, const char* separator) {
   std::ostringstream os;
@@ -471,6 +460,43 @@ void Processor::SolveConstantDisposition(FlowOutboundMap* outbound, const double
       }
     }
   }
+}
+
+bool Processor::SolveLayers(const char* kind, bool previous, int load_stages, int store_stages) {
+  const std::string prefix = kind;
+  return EachCode([&](std::size_t, std::size_t block, int i, bc::Code* code) {
+    auto refuse = [&](const char* verb, int lo) {
+      std::string what = lo == bc::kLayerAbsolute   ? "the time or step"
+                         : lo == bc::kLayerPrevious ? "the previous state"
+                                                    : "stage slot " + std::to_string(lo);
+      return ReportCode(prefix + " bytecode cannot " + verb + what, block, i);
+    };
+    if (code->type() == bc::Code::kLoad) {
+      int lo = code->load().lo();
+      bool allowed = lo == bc::kLayerAbsolute || (lo == bc::kLayerPrevious && previous) ||
+                     (lo >= 0 && lo < load_stages);
+      if (!allowed) return refuse("load ", lo);
+    } else if (code->type() == bc::Code::kStore) {
+      int lo = code->store().lo();
+      if (lo < 0 || lo >= store_stages) return refuse("store into ", lo);
+    }
+    return true;
+  });
+}
+
+void Processor::ReportNotFinite(const ExecutionUnit& u, int index) const {
+  const bc::BlockHeader& bh = bhv_[u.block_index()];
+  std::ostringstream os;
+  os << "section: " << IdText(shv_[u.section_index()].id()) << "\n"
+     << "block:   " << bh.name() << "\n"
+     << "index:   " << index << "\n"
+     << "registers:\n";
+  for (int i = 0; i < bh.nod(); ++i) os << "$" << i << " = " << tmp_[i] << "\n";
+  std::cerr << os.str() << std::flush;
+}
+
+void Processor::ReportLd(std::size_t block, int index) const {
+  std::cerr << "failed to load data: " << code_offset_[block] + index << std::endl;
 }
 
 int Processor::GetMaxNumberOfData() const {

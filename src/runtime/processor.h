@@ -6,8 +6,9 @@
 // hold constants.
 //
 // Set-up order: BcLoader::Load, CalculateCodeOffset, SolveLocation; for the main bytecode
-// also SolveDependencies and then SolveConstantDisposition; GetMaxNumberOfData, set_tmp
-// and set_rng before the interpreters run.
+// also SolveDependencies and then SolveConstantDisposition, for any other SolveLayers;
+// GetMaxNumberOfData, set_tmp, set_tv and set_rng before the interpreters run. The
+// interpreters (Process, Execute, DoLd) are defined in runtime/interpreter.h.
 //
 // Addresses are slots of the engine's data array of nol layers of L slots: a variable at
 // position so of the sector block starting at slot K, in layer lo, lies at K + so + lo L.
@@ -25,6 +26,7 @@
 #include "lo/engine_layout.h"
 #include "runtime/execution.h"
 #include "runtime/flow_map.h"
+#include "runtime/timeseries.h"
 
 namespace runtime {
 
@@ -81,11 +83,43 @@ class Processor {
   void SolveConstantDisposition(FlowOutboundMap* outbound, const double* input, double* output,
                                 Disposition* disposition) const;
 
+  // For bytecode that is not the main one: checks that every load and store names a layer
+  // that its interpreter holds. Loads may name the absolute slots, the previous state when
+  // previous is true, and the stage slots below load_stages; stores the stage slots below
+  // store_stages. False after one line naming the code and block: kind, " bytecode cannot
+  // load " or " bytecode cannot store into ", and "the previous state", "the time or step"
+  // or "stage slot " k.
+  bool SolveLayers(const char* kind, bool previous, int load_stages, int store_stages);
+
   // The largest nod of any block, 0 without blocks: the registers the processor needs.
   int GetMaxNumberOfData() const;
 
   void set_tmp(double* tmp) { tmp_ = tmp; }
+  // The run's time series; null when it has none, and then every kLd fails.
+  void set_tv(const TimeseriesVector* tv) { tv_ = tv; }
   void set_rng(boost::random::mt19937* rng) { rng_ = rng; }
+
+  // One step of the main bytecode: every unit in the solved order, its block run for its
+  // sector with executor's Load, Store(store, offset, flow addresses) and Lb. False after
+  // the report of a value that is not finite (IsFinite's line, then the section, block,
+  // index and registers), "failed to load data: " and the code's index in codes(), or the
+  // text of an operation's exception.
+  template <class E>
+  bool Process(E* executor);
+
+  // One run of pre- or post-step bytecode: for every section, every sector of its track,
+  // every block of the section, in file order, with executor's Load, Store(store, offset)
+  // and Lb; then executor's Communicate(inbound) and Flush(). Nothing at all without a
+  // section. False after IsFinite's line alone, "failed to load data: " and the code's
+  // index, or an operation's exception text.
+  template <class P>
+  bool Execute(P* executor, const FlowInboundMap* inbound);
+
+  // Register a := column i1 of time series i0 at the time in register d. False when there
+  // is no such series or column, or the series has no step.
+  bool DoLd(const bc::Ld& ld) const {
+    return LookupTimeseries(tv_, ld.i0(), ld.i1(), tmp_[ld.d()], &tmp_[ld.a()]);
+  }
 
   const lo::Layout* layout() const { return layout_; }
   std::size_t layer_size() const { return layer_size_; }
@@ -101,6 +135,21 @@ class Processor {
   boost::random::mt19937* rng() const { return rng_; }
 
  private:
+  // How a block's run ended, and at which code of the block.
+  enum class End { kDone, kNotFinite, kLdFailed };
+  struct BlockEnd {
+    End end;
+    int index;
+  };
+  // Runs the codes of block with executor's Load and Lb for the sector block at offset;
+  // store(const bc::Store&) stores and tells whether the value was finite.
+  template <class E, class StoreFn>
+  BlockEnd RunBlock(E* executor, std::size_t block, int offset, StoreFn store);
+  // The report after a value that is not finite in unit u, at code index of its block.
+  void ReportNotFinite(const ExecutionUnit& u, int index) const;
+  // "failed to load data: " and the code's index in codes().
+  void ReportLd(std::size_t block, int index) const;
+
   // Calls visit(section, block, code index within the block, code) for every code, in
   // file order; stops at the first visit that returns false and returns false.
   template <class Visit>
@@ -126,6 +175,7 @@ class Processor {
   std::vector<int> code_offset_;
   std::vector<const bc::Mounter*> mounters_;  // per section
   double* tmp_ = nullptr;
+  const TimeseriesVector* tv_ = nullptr;
   boost::random::mt19937* rng_ = nullptr;
 };
 

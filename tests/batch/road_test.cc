@@ -173,7 +173,9 @@ Result Exec(const Sandbox& box, const std::string& makeflags = "");
 Result ExecDecay(const Sandbox& box, const std::vector<std::string>& sources,
                  const std::string& phsp, const std::string& makeflags = "") {
   box.CopyFixture("batch/decay.phml", "decay.phml");
-  batch_test::WriteBatch(box, Experiment(sources), phsp);
+  // The front end makes x.db itself from the request.
+  box.Write("sedml.xml", Experiment(sources));
+  box.Write("phsp.xml", phsp);
   return Exec(box, makeflags);
 }
 
@@ -239,7 +241,6 @@ TEST(BatchRun, CanceledTaskAndTwoTasksOnOneSource) {
     models += one.substr(one.find("<model"), one.rfind("</phsp>") - one.find("<model"));
   }
   box.Write("phsp.xml", Phsp(models));
-  ASSERT_EQ(SaveExec(box.Path("x.db").c_str(), "sedml.xml", "phsp.xml"), 1);
   // The client cancels task 2 before the batch starts.
   box.Run("mkdir", {"2"});
   box.Write("2/canceled", "");
@@ -286,7 +287,6 @@ TEST(BatchRun, SbmlCaseThroughTheBatchRoad) {
                  "<range type='enum'>1</range></parameter></parameter-set><target-set><target "
                  "parameter-id='k1'><value><math xmlns='http://www.w3.org/1998/Math/MathML'>"
                  "<ci>p</ci></math></value></target></target-set></model>"));
-  ASSERT_EQ(SaveExec(box.Path("x.db").c_str(), "sedml.xml", "phsp.xml"), 1);
   Result r = Exec(box);
   ASSERT_EQ(r.status, 0) << r.err;
 

@@ -1,8 +1,9 @@
-// Fuzz target sedml: the SED-ML reader. Every tree it builds, partial ones too, is written;
-// a tree read whole (0) with a sedML element must read back whole from what was written, and
-// the rewrite of that second tree must give the very same bytes. A difference stops the run
-// as a finding. (A tree without a sedML element is written as the XML declaration alone,
-// which is no document to read back.)
+// Fuzz target sedml: the SED-ML reader. A tree read whole (0) is written; when it has a sedML
+// element it must read back whole from what was written, and the rewrite of that second tree
+// must give the very same bytes. A difference stops the run as a finding. (A tree without a
+// sedML element is written as the XML declaration alone, which is no document to read back;
+// the partial tree of a failed read is only destroyed, since the writer takes the missing
+// parts it may have, such as a dataGenerator's math, for a caller's programming error.)
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -30,10 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string second = fuzz::ScratchPath("second.xml");
   int result;
   sedml_document* document = Read(input, &result);
+  if (result != 0) {
+    sedml_destroy_document(document);
+    return 0;
+  }
   int written = sedml_write_file(first.c_str(), document);
   bool rooted = document->sedml != nullptr;
   sedml_destroy_document(document);
-  if (result != 0 || written < 0 || !rooted) return 0;
+  if (written < 0 || !rooted) return 0;
 
   int reread_result;
   sedml_document* reread = Read(first, &reread_result);

@@ -12,7 +12,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-scripts/fuzz-build.sh build-fuzz "$jobs" >/dev/null
+scripts/fuzz-build.sh build-fuzz "$jobs"
 scripts/fuzz-ci.sh build-fuzz 30
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DOSTREL_SANITIZE=ON >/dev/null

@@ -2,7 +2,6 @@
 #include "loader/database_driver.h"
 
 #include <cstdio>
-#include <memory>
 
 #include <boost/filesystem/operations.hpp>
 

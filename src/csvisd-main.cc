@@ -71,8 +71,9 @@ int main(int argc, char** argv) {
   isd::CsvTable table;
   if (!table.Read(map.data(), map.size())) return 1;
 
-  std::ofstream os;
+  // The buffer outlives the stream, whose destructor may still write through it.
   std::vector<char> buffer(1 << 16);
+  std::ofstream os;
   os.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
   os.open(output, std::ios::out | std::ios::binary | std::ios::trunc);
   if (!os.is_open()) {

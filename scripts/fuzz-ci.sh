@@ -11,7 +11,12 @@ FUZZ_REPO=$(pwd)
 tree=${1:-build-fuzz}
 seconds=${2:-30}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/ostrel-fuzz-ci.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
+shm=""
+trap 'rm -rf "$scratch" ${shm:+"$shm"}' EXIT
+# The targets' scratch files go to memory where it can be had, in a folder removed at the end.
+shm=$(mktemp -d "$( [ -w /dev/shm ] && echo /dev/shm || echo "$scratch")/ostrel-fuzz-ci.XXXXXX")
+TMPDIR=$shm
+export TMPDIR
 
 for t in $FUZZ_TARGETS; do
   mkdir -p "$scratch/$t/corpus" "$scratch/$t/findings"

@@ -45,6 +45,13 @@ run_target() {
   fuzzer="$tree/fuzz/fuzz-$t"
   mkdir -p "$work/corpus" "$work/findings"
   cd "$work"
+  # The target's scratch files, in memory where it can be had; removed at the end, with what
+  # a process stopped by a finding left behind.
+  shm=""
+  trap 'rm -rf ${shm:+"$shm"}' EXIT
+  shm=$(mktemp -d "$( [ -w /dev/shm ] && echo /dev/shm || echo "$work")/ostrel-fuzz-$t.XXXXXX")
+  TMPDIR=$shm
+  export TMPDIR
   # Seeds in, then the fork-mode run that keeps going past findings.
   # shellcheck disable=SC2046
   "$fuzzer" -merge=1 corpus $(fuzz_seeds "$t") $FUZZ_LIMITS >merge-in.log 2>&1 || true

@@ -25,11 +25,11 @@ void RemoveFolder() {
 
 const std::string& Folder() {
   if (!folder.empty()) return folder;
-  std::string base = "/dev/shm";
-  if (access(base.c_str(), W_OK) != 0) {
-    const char* tmp = std::getenv("TMPDIR");
-    base = tmp && *tmp ? tmp : "/tmp";
-  }
+  // TMPDIR when the caller names one (the fuzzing scripts do, and remove it afterwards,
+  // so that a process killed by a finding leaves nothing behind), else memory, else /tmp.
+  const char* tmp = std::getenv("TMPDIR");
+  std::string base = tmp && *tmp ? tmp : "/dev/shm";
+  if (access(base.c_str(), W_OK) != 0) base = "/tmp";
   std::string pattern = base + "/ostrel-fuzz-XXXXXX";
   if (!mkdtemp(&pattern[0])) {
     std::perror(pattern.c_str());

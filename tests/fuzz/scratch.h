@@ -1,6 +1,6 @@
 // The fuzz targets' scratch files, for readers that take a path: one folder per process,
-// in /dev/shm where it can be made (so the files stay in memory) and removed when the
-// process ends.
+// in TMPDIR when it is set, else in /dev/shm where it can be made (so the files stay in
+// memory), removed when the process ends normally.
 #ifndef OSTREL_FUZZ_SCRATCH_H_
 #define OSTREL_FUZZ_SCRATCH_H_
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include <boost/filesystem/path.hpp>
@@ -25,9 +26,20 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = fuzz::WriteScratch("model.phml", data, size);
   const boost::filesystem::path model_path(path);  // the reader keeps a reference
-  db::Driver driver(":memory:");
+  // One in-memory database with the model schema for the whole run; each input is loaded
+  // inside a transaction that is rolled back, which leaves the database as fresh as a new
+  // one and spares the schema's creation.
+  static db::Driver driver(":memory:");
+  static const bool schema = db::CreateModelSchema(driver.db());
+  if (!schema) std::abort();
   sqlite3* db = driver.db();
-  if (!db::CreateModelSchema(db)) return 0;
+  if (!driver.Exec("BEGIN")) std::abort();
+  struct Rollback {
+    const db::Driver& driver;
+    ~Rollback() {
+      if (!driver.Exec("ROLLBACK")) std::abort();
+    }
+  } rollback{driver};
 
   xmlInitParser();
   xmlTextReaderPtr text_reader = phml::OpenDocumentReader(path.c_str());

@@ -13,6 +13,7 @@ seconds=${2:-30}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/ostrel-fuzz-ci.XXXXXX")
 shm=""
 trap 'rm -rf "$scratch" ${shm:+"$shm"}' EXIT
+trap 'exit 1' HUP INT TERM
 # The targets' scratch files go to memory where it can be had, in a folder removed at the end.
 shm=$(mktemp -d "$( [ -w /dev/shm ] && echo /dev/shm || echo "$scratch")/ostrel-fuzz-ci.XXXXXX")
 TMPDIR=$shm

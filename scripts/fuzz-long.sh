@@ -11,7 +11,8 @@
 #   -b  the fuzzing tree (default build-fuzz, see scripts/fuzz-build.sh)
 #   -o  the folder of corpora and findings (default ${TMPDIR:-/tmp}/ostrel-fuzz), which must
 #       lie outside the repository: OUT/TARGET/corpus, OUT/TARGET/findings (crash-*,
-#       leak-*, timeout-*, oom-*, and each one's minimised-* form) and OUT/TARGET/log.
+#       leak-*, timeout-*, oom-*, and the distinct minimised-* forms of up to FUZZ_MINIMISE
+#       of them, 20 by default) and OUT/TARGET/log.
 set -eu
 cd "$(dirname "$0")/.."
 FUZZ_REPO=$(pwd)
@@ -49,6 +50,7 @@ run_target() {
   # a process stopped by a finding left behind.
   shm=""
   trap 'rm -rf ${shm:+"$shm"}' EXIT
+  trap 'exit 1' HUP INT TERM
   shm=$(mktemp -d "$( [ -w /dev/shm ] && echo /dev/shm || echo "$work")/ostrel-fuzz-$t.XXXXXX")
   TMPDIR=$shm
   export TMPDIR
@@ -66,13 +68,24 @@ run_target() {
   else
     rm -rf corpus.merged
   fi
+  # Each finding minimised (at most FUZZ_MINIMISE of them a run, 30 seconds each), the same
+  # minimised input kept once.
+  left=${FUZZ_MINIMISE:-20}
   for f in findings/crash-* findings/leak-* findings/timeout-* findings/oom-*; do
-    [ -f "$f" ] || continue
+    [ -f "$f" ] && [ "$left" -gt 0 ] || continue
     m="findings/minimised-$(basename "$f")"
     [ -f "$m" ] && continue
-    "$fuzzer" -minimize_crash=1 -max_total_time=60 $FUZZ_LIMITS -exact_artifact_path="$m" "$f" \
+    left=$((left - 1))
+    "$fuzzer" -minimize_crash=1 -max_total_time=30 $FUZZ_LIMITS -exact_artifact_path="$m" "$f" \
       >>minimise.log 2>&1 || true
     [ -f "$m" ] || cp "$f" "$m"
+    for other in findings/minimised-*; do
+      if [ "$other" != "$m" ] && cmp -s "$other" "$m"; then
+        rm -f "$m"
+        : >"$m.same-as-$(basename "$other")"
+        break
+      fi
+    done
   done
 }
 
@@ -94,5 +107,6 @@ for t in $targets; do
   findings=$(find "$work/findings" -type f ! -name 'minimised-*' | wc -l)
   printf '%-6s %ss x%s  exec/s %s  cov %s  ft %s  corpus %s  findings %s\n' "$t" "$seconds" \
     "$jobs" "${execs:-?}" "${cov:-?}" "${ft:-?}" "$corp" "$findings" | tee -a "$out/summary.txt"
-  find "$work/findings" -type f -name 'minimised-*' | sed 's/^/    /' | tee -a "$out/summary.txt"
+  find "$work/findings" -type f -name 'minimised-*' ! -name '*.same-as-*' | sort |
+    sed 's/^/    /' | tee -a "$out/summary.txt"
 done

@@ -2,10 +2,10 @@
 # Benchmark of the equation compiler's chain: statement text -> ostrel-euler or ostrel-rk4
 # -> ostrel-sort -> ostrel-tac -> ostrel-bcc, at 10^3, 10^4 and 10^5 statements. Prints
 # the time and peak memory of each program and the size of what it wrote.
-# usage: bench/compiler-back.sh [BIN_DIR]   (default: build/bin)
+# Usage: bench/compiler-back.sh [BUILD_DIR]   (default: build)
 set -eu
 . "$(dirname "$0")/common.sh"
-bench_init "${1:-build/bin}" ostrel-euler ostrel-rk4 ostrel-sort ostrel-tac ostrel-bcc
+bench_init "${1:-build}/bin" ostrel-euler ostrel-rk4 ostrel-sort ostrel-tac ostrel-bcc
 
 # Statements of ten modules, cycling through an ODE, an algebraic equation that reads it,
 # a conditional, a delay and a time-series lookup.

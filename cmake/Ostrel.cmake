@@ -53,19 +53,14 @@ function(ostrel_add_grammar_program name)
     PROPERTIES COMPILE_OPTIONS "-Wno-unused-function;-Wno-sign-compare;-Wno-unused-parameter")
 endfunction()
 
-# ostrel_add_test(NAME SOURCES src... [LIBS lib...] [PROGRAMS prog...] [LABEL label]
-#                 [DETECT_LEAKS])
+# ostrel_add_test(NAME SOURCES src... [LIBS lib...] [PROGRAMS prog...] [LABEL label])
 # A GoogleTest executable; each test case becomes one CTest test. It is built after every
 # program of the build (the OSTREL_PROGRAMS list that ostrel_add_program collects), so that
 # no test runs a stale program; PROGRAMS, the programs the test runs, says so for the reader.
-# LABEL marks its tests, so that a run can leave them out (ctest -LE label). DETECT_LEAKS
-# turns the sanitizer build's leak detection on for these tests.
+# LABEL marks its tests, so that a run can leave them out (ctest -LE label). In the
+# sanitizer build every test, and every program it runs, detects leaks.
 function(ostrel_add_test name)
-  cmake_parse_arguments(T "DETECT_LEAKS" "LABEL" "SOURCES;LIBS;PROGRAMS" ${ARGN})
-  set(leaks 0)
-  if(T_DETECT_LEAKS)
-    set(leaks 1)
-  endif()
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS;PROGRAMS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/sanitizer_options.cc)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/lib
                              ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_BINARY_DIR})
@@ -81,7 +76,20 @@ function(ostrel_add_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ${label}
-               ENVIRONMENT "ASAN_OPTIONS=detect_leaks=${leaks}")
+               ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
+endfunction()
+
+# ostrel_built_programs(VAR prog...)
+# Sets VAR to those of the programs that the build defines, for the PROGRAMS of a test whose
+# cases skip while a program is not built yet.
+function(ostrel_built_programs var)
+  set(built "")
+  foreach(p ${ARGN})
+    if(TARGET ${p})
+      list(APPEND built ${p})
+    endif()
+  endforeach()
+  set(${var} ${built} PARENT_SCOPE)
 endfunction()
 
 # ostrel_add_subdirectories()

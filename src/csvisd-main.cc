@@ -1,10 +1,8 @@
 // csvisd INPUT OUTPUT: a CSV table whose lines end with CR LF as an ISDF result file; the
 // first line names the columns, each further line holds one step.
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -14,48 +12,26 @@
 #include "isd/csvisd.h"
 #include "isd/files.h"
 #include "options.h"
+#include "sys/mapping.h"
 
 namespace {
 
 const char kUsage[] = "csvisd INPUT OUTPUT";
 
-// INPUT mapped read-only for the whole run.
-class Mapping {
- public:
-  ~Mapping() {
-    if (data_) munmap(const_cast<char*>(data_), size_);
-  }
-
-  // False after a message: a file that cannot be opened, is empty or cannot be mapped.
-  bool Map(const char* path) {
-    int fd = open(path, O_RDONLY);
-    if (fd < 0) {
-      std::fprintf(stderr, "could not open input file: %s\n", path);
-      return false;
-    }
-    struct stat st;
-    void* data = MAP_FAILED;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-      data = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    }
-    close(fd);
-    if (data == MAP_FAILED) {
-      std::fprintf(stderr, "could not map input file: %s\n", path);
-      return false;
-    }
-    data_ = static_cast<const char*>(data);
-    size_ = static_cast<size_t>(st.st_size);
-    madvise(data, size_, MADV_SEQUENTIAL);
+// Maps INPUT read-only for the whole run; false after a message when it cannot be opened,
+// or cannot be mapped (a directory, a pipe, an empty file).
+bool MapInput(const char* path, sys::Mapping* map) {
+  int error = map->Map(path);
+  if (error == 0 && map->size() > 0) {
+    // The bytes are scanned once, front to back.
+    madvise(const_cast<char*>(map->data()), map->size(), MADV_SEQUENTIAL);
     return true;
   }
-
-  const char* data() const { return data_; }
-  size_t size() const { return size_; }
-
- private:
-  const char* data_ = nullptr;
-  size_t size_ = 0;
-};
+  bool opened =
+      error == 0 || error == EISDIR || error == ENODEV || error == EFBIG || error == ENOMEM;
+  std::fprintf(stderr, "could not %s input file: %s\n", opened ? "map" : "open", path);
+  return false;
+}
 
 }  // namespace
 
@@ -66,8 +42,8 @@ int main(int argc, char** argv) {
   const char* output = argv[2];
 
   if (!isd::DistinctFiles(input, output)) return 1;
-  Mapping map;
-  if (!map.Map(input)) return 1;
+  sys::Mapping map;
+  if (!MapInput(input, &map)) return 1;
   isd::CsvTable table;
   if (!table.Read(map.data(), map.size())) return 1;
 

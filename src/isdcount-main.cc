@@ -9,7 +9,9 @@
 int main(int argc, char** argv) {
   OptionsTable table(" [OPTIONS] [PATH]");
   table.options().add_options()
-      ("columns,c", "Print the column counts only")
+      ("columns,c", "Print the column counts only");
+  table.AddHelpHere();
+  table.options().add_options()
       ("output,o", po::value<std::string>(), "Output file name")
       ("input", po::value<std::string>(), "Input file name");
   table.positional().add("input", 1);

@@ -9,6 +9,7 @@
 
 int main(int argc, char** argv) {
   OptionsTable table(" [OPTIONS] [PATH]");
+  table.AddHelpHere();
   table.options().add_options()
       ("progress", po::value<std::string>(), "Send progress in percentage")
       ("output,o", po::value<std::string>(), "Output file name")

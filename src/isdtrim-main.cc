@@ -86,7 +86,9 @@ int StripInPlace(const std::string& input, const ConstantColumns& cv) {
 int main(int argc, char** argv) {
   OptionsTable table(" [OPTIONS] PATH");
   table.options().add_options()
-      ("columns,c", "Put the resulting number of columns to stdout")
+      ("columns,c", "Put the resulting number of columns to stdout");
+  table.AddHelpHere();
+  table.options().add_options()
       ("output,o", po::value<std::string>(), "Output file name")
       ("input", po::value<std::string>(), "Input file name");
   table.positional().add("input", 1);

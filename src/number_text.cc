@@ -2,9 +2,22 @@
 #include "number_text.h"
 
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// True when text is a run of digits (with a sign) that does not fit 32 bits.
+bool IsIntegerBeyond32Bits(const char* text) {
+  if (std::strspn(text, "+-0123456789") != std::strlen(text)) return false;
+  long long value = std::strtoll(text, nullptr, 10);
+  return value < INT_MIN || value > INT_MAX;
+}
+
+}  // namespace
 
 std::string ShortestText(double d) {
   if (std::isinf(d)) return d > 0 ? "1e+999" : "-1e+999";
@@ -13,11 +26,19 @@ std::string ShortestText(double d) {
     std::snprintf(buffer, sizeof buffer, "%g", d);
     return buffer;
   }
-  for (int precision = 6; precision < 17; ++precision) {
+  int precision = 6;
+  for (; precision < 17; ++precision) {
     std::snprintf(buffer, sizeof buffer, "%.*g", precision, d);
-    if (std::strtod(buffer, nullptr) == d) return buffer;
+    if (std::strtod(buffer, nullptr) == d) break;
   }
-  std::snprintf(buffer, sizeof buffer, "%.17g", d);
+  if (precision == 17) std::snprintf(buffer, sizeof buffer, "%.17g", d);
+  if (!IsIntegerBeyond32Bits(buffer)) return buffer;
+  // The scanners of the chain read a run of digits as an integer literal and refuse one
+  // beyond 32 bits, so such a value gets the exponent form with as few digits as exact.
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, d);
+    if (std::strtod(buffer, nullptr) == d) break;
+  }
   return buffer;
 }
 
@@ -62,5 +83,24 @@ bool ReadDecimalNumber(const std::string& text, std::string* trimmed, double* va
   if (!std::isfinite(d)) return false;
   *trimmed = s;
   *value = d;
+  return true;
+}
+
+bool ReadLeadingInt(const char* text, int* value) {
+  const char* p = text;
+  while (IsSpace(*p)) ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  // Accumulated as a negative number, whose range reaches INT_MIN.
+  long long n = 0;
+  for (; IsDigit(*p); ++p) {
+    n = n * 10 - (*p - '0');
+    if (n < INT_MIN) return false;
+  }
+  if (!negative) {
+    if (n < -static_cast<long long>(INT_MAX)) return false;
+    n = -n;
+  }
+  *value = static_cast<int>(n);
   return true;
 }

@@ -11,7 +11,9 @@
 
 // The shortest exact text of d. An infinity is 1e+999 or -1e+999, which every reader of
 // the chain (strtod and the scanners) converts back to the same infinity; a NaN is "%g"'s
-// "nan" or "-nan".
+// "nan" or "-nan". A value whose text would be a run of digits beyond 32 bits, such as
+// 12345678901, gets the exponent form (1.2345678901e+10): every scanner of the chain takes a
+// run of digits for an integer literal and refuses one that big.
 std::string ShortestText(double d);
 
 // True when text, apart from white space around it, is one finite decimal number: an
@@ -20,5 +22,11 @@ std::string ShortestText(double d);
 // and none whose value overflows to an infinity. On success *trimmed holds the text without
 // the white space and *value its value.
 bool ReadDecimalNumber(const std::string& text, std::string* trimmed, double* value);
+
+// The leading decimal integer of text as atoi reads it: white space, an optional sign and
+// the digits up to the first other character; text without such digits gives 0. False when
+// the digits leave the range of int (where atoi's result is undefined); *value is then
+// unchanged.
+bool ReadLeadingInt(const char* text, int* value);
 
 #endif

@@ -5,6 +5,8 @@
 
 #include "bc/pack.h"
 
+namespace bc {
+
 namespace {
 
 std::string Where(const Block& block) {
@@ -106,3 +108,5 @@ bool Block::Print(std::ostream* os) const {
   os->write(packed_.data(), static_cast<std::streamsize>(packed_.size()));
   return os->good();
 }
+
+}  // namespace bc

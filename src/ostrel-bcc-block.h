@@ -12,6 +12,8 @@
 
 #include "bc.pb.h"
 
+namespace bc {
+
 class Block {
  public:
   Block() = default;
@@ -64,5 +66,7 @@ class Block {
   std::unique_ptr<char, FreeText> name_;
   int nod_ = 0;
 };
+
+}  // namespace bc
 
 #endif

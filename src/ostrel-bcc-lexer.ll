@@ -1,10 +1,51 @@
-/* Scanner of the bytecode assembler: three-address code text to tokens. */
+/* Scanner of the bytecode assembler: three-address code text to tokens. The words come
+   from the bytecode's vocabulary (bc/vocabulary.h). */
 %{
 #include <cstdlib>
 #include <cstring>
 
+#include <string_view>
+#include <unordered_map>
+
+#include "bc/vocabulary.h"
 #include "cas/scan.h"
 #include "ostrel-bcc-parser.hh"
+
+using cas::FailUnexpectedInput;
+using cas::ScanInteger;
+
+namespace {
+
+// A word of the three-address code and its token.
+struct Word {
+  const char* text;
+  int token;
+};
+
+// Every word of the bytecode's vocabulary (minus and root twice, with one token).
+#define OSTREL_BCC_WORD(text, token, ...) {text, token},
+const Word kWords[] = {
+    OSTREL_BC_INSTRUCTIONS(OSTREL_BCC_WORD)
+    OSTREL_BC_CALL1_OPERATIONS(OSTREL_BCC_WORD)
+    OSTREL_BC_CALL2_OPERATIONS(OSTREL_BCC_WORD)
+    OSTREL_BC_GEN1_OPERATIONS(OSTREL_BCC_WORD)
+    OSTREL_BC_GEN2_OPERATIONS(OSTREL_BCC_WORD)
+    OSTREL_BC_CONSTANTS(OSTREL_BCC_WORD)
+};
+#undef OSTREL_BCC_WORD
+
+// The word of the first n characters of text, or null.
+const Word* FindWord(const char* text, int n) {
+  static const auto* const words = [] {
+    auto* map = new std::unordered_map<std::string_view, const Word*>;
+    for (const Word& word : kWords) map->emplace(word.text, &word);
+    return map;
+  }();
+  auto it = words->find(std::string_view(text, static_cast<size_t>(n)));
+  return it == words->end() ? nullptr : it->second;
+}
+
+}  // namespace
 
 // Input is read a line at a time (ReadLines), each read taking up to the free part of the
 // buffer instead of 8 KiB: a token that runs past the end of the buffer is scanned again
@@ -31,68 +72,20 @@ REAL    [+-]?([0-9]*\.[0-9]+{EXP}?|[0-9]+{EXP})
 ")"                   return ')';
 ":"                   return ':';
 "="                   return '=';
-"br"                  return BR;
-"jmp"                 return JMP;
-"lb"                  return LB;
-"ld"                  return LD;
-"load"                return LOAD;
-"loadi"               return LOADI;
-"ret"                 return RET;
-"store"               return STORE;
-"abs"                 return ABS;
-"arccos"              return ARCCOS;
-"arccosh"             return ARCCOSH;
-"arccot"              return ARCCOT;
-"arccoth"             return ARCCOTH;
-"arccsc"              return ARCCSC;
-"arccsch"             return ARCCSCH;
-"arcsec"              return ARCSEC;
-"arcsech"             return ARCSECH;
-"arcsin"              return ARCSIN;
-"arcsinh"             return ARCSINH;
-"arctan"              return ARCTAN;
-"arctanh"             return ARCTANH;
-"ceiling"             return CEILING;
-"cos"                 return COS;
-"cosh"                return COSH;
-"cot"                 return COT;
-"coth"                return COTH;
-"csc"                 return CSC;
-"csch"                return CSCH;
-"divide"              return DIVIDE;
-"eq"                  return EQ;
-"exp"                 return EXP;
-"floor"               return FLOOR;
-"geq"                 return GEQ;
-"gt"                  return GT;
-"leq"                 return LEQ;
-"ln"                  return LN;
-"log"                 return LOG;
-"log10"               return LOG10;
-"lt"                  return LT;
-"max"                 return MAX;
-"min"                 return MIN;
-"minus"               return MINUS;
-"neq"                 return NEQ;
-"plus"                return PLUS;
-"power"               return POWER;
-"rem"                 return REM;
-"root"                return ROOT;
-"sec"                 return SEC;
-"sech"                return SECH;
-"sin"                 return SIN;
-"sinh"                return SINH;
-"tan"                 return TAN;
-"tanh"                return TANH;
-"times"               return TIMES;
-"$exponential_variate" return EXPONENTIAL_VARIATE;
-"$gamma_variate"      return GAMMA_VARIATE;
-"$gauss_variate"      return GAUSS_VARIATE;
-"$poisson_variate"    return POISSON_VARIATE;
-"$uniform_variate"    return UNIFORM_VARIATE;
-"eulergamma"          return EULERGAMMA;
-"exponentiale"        return EXPONENTIALE;
-"pi"                  return PI;
+"$"?[a-z][a-z0-9_]*   {
+                        // The longest word of the vocabulary that the text begins with,
+                        // as if every word had a rule of its own; the rest is scanned again.
+                        int n = yyleng;
+                        const Word* word = nullptr;
+                        while (n > 0 && !(word = FindWord(yytext, n))) --n;
+                        if (!word) {
+                          yytext[1] = '\0';
+                          FailUnexpectedInput(yytext);
+                        }
+                        yyless(n);
+                        yylval.word = word->text;
+                        return word->token;
+                      }
 {UUID}                { yylval.s = strdup(yytext); return UUID36; }
 {REAL}                { yylval.d = std::strtod(yytext, nullptr); return REAL; }
 [+-]?[0-9]+           { yylval.i = ScanInteger(yytext); return INTEGER; }

@@ -10,6 +10,10 @@
 #include "cas/sexp.h"
 #include "ostrel-sort-parser.hh"
 
+using cas::FailUnexpectedInput;
+using cas::ScanInteger;
+using cas::Sexp;
+
 // Input is read a line at a time (ReadLines), each read taking up to the free part of the
 // buffer instead of 8 KiB: a token that runs past the end of the buffer is scanned again
 // from its start after every read, so with fixed reads a name or a run of blanks megabytes

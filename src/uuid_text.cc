@@ -60,8 +60,12 @@ boost::uuids::uuid UuidFromBytes(const void* bytes) {
   return u;
 }
 
+namespace {
+const char kHexDigits[] = "0123456789abcdef";
+}  // namespace
+
 std::string UuidText(const void* bytes) {
-  static const char kDigits[] = "0123456789abcdef";
+  const char* const kDigits = kHexDigits;
   const unsigned char* b = static_cast<const unsigned char*>(bytes);
   std::string text;
   text.reserve(kUuidTextSize);
@@ -74,3 +78,13 @@ std::string UuidText(const void* bytes) {
 }
 
 std::string UuidText(const boost::uuids::uuid& u) { return UuidText(u.data); }
+
+std::string IdText(const std::string& id) {
+  if (id.size() == kUuidBytesSize) return UuidText(id.data());
+  std::string text;
+  for (unsigned char c : id) {
+    text += kHexDigits[c >> 4];
+    text += kHexDigits[c & 15];
+  }
+  return text;
+}

@@ -42,4 +42,8 @@ std::string UuidText(const boost::uuids::uuid& u);
 // The 16 bytes at bytes as UUID text in lower case.
 std::string UuidText(const void* bytes);
 
+// An id of raw bytes as text: UUID text when it has 16 bytes, otherwise every byte as two
+// lower-case hexadecimal digits (an id no valid stream holds, still printed readably).
+std::string IdText(const std::string& id);
+
 #endif

@@ -10,6 +10,8 @@
 #include <ostream>
 #include <string>
 
+namespace bc {
+
 constexpr std::size_t kHeadSize = 4;
 
 // Writes one record. True when the head and the body were both written; prints nothing.
@@ -68,5 +70,12 @@ template <typename T>
 bool UnpackFromIstream(T& message, std::istream& is) {
   return UnpackFromIstream(message, &is);
 }
+
+}  // namespace bc
+
+// Every program of the chain writes and reads pack streams: they call these by their plain
+// names.
+using bc::PackToOstream;
+using bc::UnpackFromIstream;
 
 #endif

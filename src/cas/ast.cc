@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace cas {
+
 Ast::Ast(const char* id, const Sexp* tree) : id_(nullptr), tree_(tree) {
   CAS_CHECK(id && tree);
   size_t n = std::strlen(id) + 1;
@@ -18,3 +20,5 @@ void Ast::Print(const char* uuid) const {
   tree_->Print();
   std::putchar('\n');
 }
+
+}  // namespace cas

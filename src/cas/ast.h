@@ -7,6 +7,8 @@
 
 #include "cas/sexp.h"
 
+namespace cas {
+
 class Ast : boost::noncopyable {
  public:
   // Keeps a private copy of id; the tree is not owned.
@@ -23,5 +25,7 @@ class Ast : boost::noncopyable {
   char* id_;
   const Sexp* tree_;
 };
+
+}  // namespace cas
 
 #endif

@@ -3,10 +3,14 @@
 #ifndef OSTREL_CAS_CHECK_H_
 #define OSTREL_CAS_CHECK_H_
 
+namespace cas {
+
 // Prints "internal error: " with the failed condition and its place, then aborts.
 [[noreturn]] void FailInternalCheck(const char* condition, const char* file, int line);
 
+}  // namespace cas
+
 #define CAS_CHECK(condition) \
-  ((condition) ? static_cast<void>(0) : FailInternalCheck(#condition, __FILE__, __LINE__))
+  ((condition) ? static_cast<void>(0) : ::cas::FailInternalCheck(#condition, __FILE__, __LINE__))
 
 #endif

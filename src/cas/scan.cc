@@ -12,6 +12,8 @@
 
 #include "fail.h"
 
+namespace cas {
+
 int ScanInteger(const char* text) {
   errno = 0;
   char* end = nullptr;
@@ -47,3 +49,5 @@ void FinishOutput() {
   if (std::fflush(stdout) != 0 || std::ferror(stdout))
     Fail("failed to write standard output", 1);
 }
+
+}  // namespace cas

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdio>
 
+namespace cas {
+
 // The value of an integer literal (optional sign, decimal digits). A literal outside the
 // 32-bit range stops the program with "integer literal out of range: " and the text,
 // status 1.
@@ -22,11 +24,11 @@ long ReadLines(int fd, char* buffer, size_t size);
 
 // The scanners' input: each lexer defines YY_INPUT as this, so that its buffer is refilled
 // by ReadLines; a failed read stops the scanner as flex's own input does.
-#define CAS_LINE_INPUT(buffer, result, size)                        \
-  do {                                                              \
-    long cas_read = ReadLines(fileno(yyin), (buffer), (size));      \
-    if (cas_read < 0) YY_FATAL_ERROR("input in flex scanner failed"); \
-    (result) = static_cast<size_t>(cas_read);                       \
+#define CAS_LINE_INPUT(buffer, result, size)                             \
+  do {                                                                   \
+    long cas_read = ::cas::ReadLines(fileno(yyin), (buffer), (size));    \
+    if (cas_read < 0) YY_FATAL_ERROR("input in flex scanner failed");    \
+    (result) = static_cast<size_t>(cas_read);                            \
   } while (0)
 
 // Prints "unexpeced input: " and text on standard error and exits with status 1.
@@ -35,5 +37,7 @@ long ReadLines(int fd, char* buffer, size_t size);
 // Flushes standard output; when anything written to it failed (a full disk, a closed
 // pipe), prints "failed to write standard output" and exits with status 1.
 void FinishOutput();
+
+}  // namespace cas
 
 #endif

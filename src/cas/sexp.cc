@@ -2,33 +2,17 @@
 #include "cas/sexp.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "number_text.h"
 
-namespace {
-
-// The text of a double cell: the shortest "%.Ng" that reads back as the same double
-// (ShortestText; an infinity is 1e+999). A double whose text would be a run of digits beyond
-// 32 bits, such as 12345678901, is written with an exponent instead, because every scanner
-// of the chain takes a run of digits for an integer literal and rejects one that big.
-std::string DoubleText(double d) {
-  std::string text = ShortestText(d);
-  if (text.find_first_not_of("+-0123456789") != std::string::npos) return text;
-  long long value = std::strtoll(text.c_str(), nullptr, 10);
-  if (value >= INT_MIN && value <= INT_MAX) return text;
-  char buffer[32];
-  for (int digits = 1; digits <= 17; ++digits) {
-    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, d);
-    if (std::strtod(buffer, nullptr) == d) break;
-  }
-  return buffer;
-}
-
-}  // namespace
+namespace cas {
 
 void FailInternalCheck(const char* condition, const char* file, int line) {
   std::fflush(stdout);
@@ -79,64 +63,173 @@ Sexp* Sexp::Clone() const {
   return head;
 }
 
-void Sexp::Print() const {
-  switch (tag_) {
-    case kInt:
-      std::printf("%d", i_);
+namespace {
+
+// The printed form of a cell handed to out, a sink of text pieces: the one printing walk
+// behind Print, Write and AppendTo.
+template <class Out>
+void PrintTo(const Sexp* s, Out& out) {
+  switch (s->tag()) {
+    case Sexp::kInt:
+      out(std::to_string(s->i()));
       return;
-    case kDouble:
-      std::fputs(DoubleText(d_).c_str(), stdout);
+    case Sexp::kDouble:
+      out(ShortestText(s->d()));
       return;
-    case kSymbol:
-      std::fputs(s_, stdout);
+    case Sexp::kSymbol:
+      out(s->s());
       return;
-    case kCons:
+    case Sexp::kCons:
       break;
     default:
       return;
   }
-  std::putchar('(');
-  car_->Print();
-  for (const Sexp* p = cdr_; p; p = p->cdr_) {
+  out("(");
+  PrintTo(s->GetCar(), out);
+  for (const Sexp* p = s->GetCdr(); p; p = p->IsCons() ? p->GetCdr() : nullptr) {
     if (p->IsCons()) {
-      std::putchar(' ');
-      p->car_->Print();
+      out(" ");
+      PrintTo(p->GetCar(), out);
     } else {
-      std::fputs(" . ", stdout);
-      p->Print();
-      break;
+      out(" . ");
+      PrintTo(p, out);
     }
   }
-  std::putchar(')');
+  out(")");
+}
+
+struct StdoutSink {
+  void operator()(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+  void operator()(const char* text) { std::fputs(text, stdout); }
+};
+
+struct StreamSink {
+  std::ostream& os;
+  void operator()(const std::string& text) { os << text; }
+  void operator()(const char* text) { os << text; }
+};
+
+struct StringSink {
+  std::string* text;
+  void operator()(const std::string& piece) { text->append(piece); }
+  void operator()(const char* piece) { text->append(piece); }
+};
+
+}  // namespace
+
+void Sexp::Print() const {
+  StdoutSink out;
+  PrintTo(this, out);
 }
 
 void Sexp::Write(std::ostream& os) const {
-  switch (tag_) {
-    case kInt:
-      os << i_;
-      return;
-    case kDouble:
-      os << DoubleText(d_);
-      return;
-    case kSymbol:
-      os << s_;
-      return;
-    case kCons:
-      break;
-    default:
-      return;
-  }
-  os << '(';
-  car_->Write(os);
-  for (const Sexp* p = cdr_; p; p = p->cdr_) {
-    if (p->IsCons()) {
-      os << ' ';
-      p->car_->Write(os);
-    } else {
-      os << " . ";
-      p->Write(os);
-      break;
-    }
-  }
-  os << ')';
+  StreamSink out{os};
+  PrintTo(this, out);
 }
+
+void Sexp::AppendTo(std::string* text) const {
+  StringSink out{text};
+  PrintTo(this, out);
+}
+
+void DeleteTree(Sexp* tree) {
+  static std::vector<Sexp*> pending;  // kept from call to call: no allocation per tree
+  if (tree) pending.push_back(tree);
+  while (!pending.empty()) {
+    Sexp* s = pending.back();
+    pending.pop_back();
+    if (s->IsCons()) {
+      pending.push_back(s->GetCar());
+      if (s->GetCdr()) pending.push_back(s->GetCdr());
+    }
+    delete s;
+  }
+}
+
+// The arena ------------------------------------------------------------------------------
+
+// A block of arena memory: its header, then size bytes.
+struct SexpArena::Block {
+  Block* next;
+  std::size_t size;
+  std::size_t used;
+  char* data() { return reinterpret_cast<char*>(this + 1); }
+};
+
+namespace {
+
+// Cells hold pointers and doubles; texts need no alignment of their own.
+constexpr std::size_t kAlignment = alignof(Sexp);
+constexpr std::size_t kBlockSize = (1 << 16) - 64;
+
+std::size_t Aligned(std::size_t size) { return (size + kAlignment - 1) / kAlignment * kAlignment; }
+
+}  // namespace
+
+SexpArena* SexpArena::current_ = nullptr;
+
+SexpArena::SexpArena() {
+  CAS_CHECK(!current_);
+  current_ = this;
+}
+
+SexpArena::~SexpArena() {
+  Clear();
+  while (spare_) {
+    Block* next = spare_->next;
+    std::free(spare_);
+    spare_ = next;
+  }
+  current_ = nullptr;
+}
+
+void SexpArena::Clear() {
+  while (blocks_) {
+    Block* next = blocks_->next;
+    if (blocks_->size == kBlockSize) {
+      blocks_->used = 0;
+      blocks_->next = spare_;
+      spare_ = blocks_;
+    } else {
+      std::free(blocks_);  // a block for one large text
+    }
+    blocks_ = next;
+  }
+}
+
+void* SexpArena::Take(std::size_t size) {
+  static_assert(sizeof(Block) % kAlignment == 0, "cells follow a block's header");
+  size = Aligned(size);
+  if (!blocks_ || blocks_->size - blocks_->used < size) {
+    Block* block;
+    if (size > kBlockSize) {
+      block = static_cast<Block*>(std::malloc(sizeof(Block) + size));
+      if (!block) throw std::bad_alloc();
+      block->size = size;
+    } else if (spare_) {
+      block = spare_;
+      spare_ = spare_->next;
+    } else {
+      block = static_cast<Block*>(std::malloc(sizeof(Block) + kBlockSize));
+      if (!block) throw std::bad_alloc();
+      block->size = kBlockSize;
+    }
+    block->used = 0;
+    block->next = blocks_;
+    blocks_ = block;
+  }
+  void* p = blocks_->data() + blocks_->used;
+  blocks_->used += size;
+  return p;
+}
+
+void* SexpArena::Allocate(std::size_t size) {
+  if (current_) return current_->Take(size);
+  return ::operator new(size);
+}
+
+void SexpArena::Release(void* p) {
+  if (!current_) ::operator delete(p);
+}
+
+}  // namespace cas

@@ -1,18 +1,59 @@
 // Sexp: the one tree type of the equation compiler. Every filter parses its input into
 // these cells, rewrites trees by building new cells (sharing sub-trees freely) and prints
 // them back as text. A list is a chain of pair cells linked through cdr_; the empty list is
-// a null pointer. Destroying a cell releases its own symbol text only.
+// a null pointer. Destroying a cell releases its own symbol text only; DeleteTree releases
+// a whole tree, and a SexpArena releases every cell of an input line at once.
 #ifndef OSTREL_CAS_SEXP_H_
 #define OSTREL_CAS_SEXP_H_
 
 #include <cstddef>
 #include <cstring>
 #include <iosfwd>
+#include <string>
 
 #include "cas/check.h"
 
+namespace cas {
+
+// Storage for cells and symbol texts that are released together. From its construction
+// to its destruction an arena is in use: every Sexp cell and symbol text made meanwhile is
+// taken from it, deleting such a cell does nothing, and Clear releases all of them at
+// once, which costs least for the trees of one input line that share sub-trees freely. At
+// most one arena is in use at a time; a cell made before it must not be deleted while it
+// is (its memory would stay taken).
+class SexpArena {
+ public:
+  SexpArena();
+  ~SexpArena();
+  SexpArena(const SexpArena&) = delete;
+  SexpArena& operator=(const SexpArena&) = delete;
+
+  // The arena in use, or null.
+  static SexpArena* Current() { return current_; }
+
+  // Releases every cell and text made since the arena was built or last cleared; none of
+  // them may be used afterwards. The memory is kept for the cells to come.
+  void Clear();
+
+  // Memory of size bytes from the arena in use, or from the heap when there is none.
+  static void* Allocate(std::size_t size);
+  // Gives back memory of Allocate: to the heap when no arena is in use, otherwise nothing.
+  static void Release(void* p);
+
+ private:
+  void* Take(std::size_t size);
+
+  static SexpArena* current_;
+  struct Block;
+  Block* blocks_ = nullptr;  // the block being filled, then the filled ones
+  Block* spare_ = nullptr;   // blocks kept by Clear
+};
+
 class Sexp {
  public:
+  static void* operator new(std::size_t size) { return SexpArena::Allocate(size); }
+  static void operator delete(void* p) { SexpArena::Release(p); }
+
   enum Tag { kInt = 0, kDouble = 1, kSymbol = 2, kCons = 3 };
 
   explicit Sexp(int i) : tag_(kInt), cdr_(nullptr) { i_ = i; }
@@ -20,7 +61,7 @@ class Sexp {
   explicit Sexp(const char* s) : tag_(kSymbol), cdr_(nullptr) {
     CAS_CHECK(s);
     size_t n = std::strlen(s) + 1;
-    char* copy = new char[n];
+    char* copy = static_cast<char*>(SexpArena::Allocate(n));
     std::memcpy(copy, s, n);
     s_ = copy;
   }
@@ -29,7 +70,7 @@ class Sexp {
     car_ = car;
   }
   ~Sexp() {
-    if (tag_ == kSymbol) delete[] s_;
+    if (tag_ == kSymbol) SexpArena::Release(s_);
   }
   Sexp(const Sexp&) = delete;
   Sexp& operator=(const Sexp&) = delete;
@@ -112,6 +153,8 @@ class Sexp {
   void Print() const;
   // The same characters written to os, whatever the stream's formatting.
   void Write(std::ostream& os) const;
+  // The same characters appended to text.
+  void AppendTo(std::string* text) const;
 
  private:
   Tag tag_;
@@ -123,5 +166,11 @@ class Sexp {
   };
   Sexp* cdr_;
 };
+
+// Releases a whole tree that shares no cells with any other (and no cell twice), without
+// recursing, so any depth or length is safe.
+void DeleteTree(Sexp* tree);
+
+}  // namespace cas
 
 #endif

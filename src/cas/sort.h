@@ -1,55 +1,44 @@
 // The dependency sorter's data: the assignment lines of each module and the levels that
 // order them, so that every assignment comes after those of its module whose ids its
-// expression mentions.
+// expression mentions. A line is kept as the text it prints, not as a tree: the sorter
+// needs only each line's id, the names its expression mentions and the text to print
+// again, and the text of a long input takes a fraction of the memory of its trees.
 #ifndef OSTREL_CAS_SORT_H_
 #define OSTREL_CAS_SORT_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
-
-#include <boost/noncopyable.hpp>
-#include <boost/ptr_container/ptr_vector.hpp>
+#include <string_view>
+#include <vector>
 
 #include "cas/sexp.h"
 
-// Releases a whole tree that shares no cells with any other.
-void DeleteTree(Sexp* tree);
-
-// Inserts into dependencies every symbol of sexp, other than name itself, that is a member
-// of names; the operator of a list is never looked at.
-void CollectDependencies(const std::string& name, const Sexp* sexp,
-                         const std::set<std::string>& names,
-                         std::set<std::string>* dependencies);
-
-// One assignment line of a module: the assigned id and its expression, which it owns.
-class Line : boost::noncopyable {
- public:
-  Line(const char* name, Sexp* sexp) : name_(name), sexp_(sexp) {}
-  ~Line() { DeleteTree(sexp_); }
-
-  const std::string& name() const { return name_; }
-  const Sexp* sexp() const { return sexp_; }
-  void CollectDependencies(const std::set<std::string>& names,
-                           std::set<std::string>* dependencies) const {
-    ::CollectDependencies(name_, sexp_, names, dependencies);
-  }
-  // Writes "<id> <expression>" and a line feed.
-  void Print() const;
-
- private:
-  std::string name_;
-  Sexp* sexp_;
-};
+namespace cas {
 
 // The lines of one module in input order.
-class LineVector : boost::noncopyable {
+class LineVector {
  public:
+  LineVector() = default;
+  LineVector(const LineVector&) = delete;
+  LineVector& operator=(const LineVector&) = delete;
+
   size_t GetSize() const { return lines_.size(); }
-  void Add(Line* line) { lines_.push_back(line); }
-  const Line& at(size_t index) const { return lines_[index]; }
+  // Appends the line assigning the expression sexp to the id name; the tree is printed
+  // into the line's text and released.
+  void Add(const char* name, Sexp* sexp);
+
+  // The id of line i and its expression as printed (Sexp::Print).
+  std::string_view name(size_t i) const;
+  std::string_view expression(size_t i) const;
+
+  // Inserts into dependencies every symbol of the expression of line i, other than its own
+  // id, that is a member of names; the operator of a list is never looked at.
+  void CollectDependencies(size_t i, const std::set<std::string>& names,
+                           std::set<std::string>* dependencies) const;
 
   // Fills levels[i] for each line: 0 for a line that depends on no other, otherwise the
   // pass in which the line became computable when the lines are visited in input order
@@ -59,10 +48,24 @@ class LineVector : boost::noncopyable {
   // can never be computed.
   bool CalculateLevels(int* levels) const;
 
-  void Print(size_t index) const { lines_[index].Print(); }
+  // Writes "<id> <expression>" of line i and a line feed.
+  void Print(size_t index) const;
 
  private:
-  boost::ptr_vector<Line> lines_;
+  // Line i's text "<id> <expression>" lies in chunks_[chunk] from offset on.
+  struct Entry {
+    uint32_t chunk;
+    uint32_t name_size;
+    size_t offset;
+    size_t size;
+  };
+  std::string_view Text(const Entry& e) const {
+    return std::string_view(chunks_[e.chunk].data() + e.offset, e.size);
+  }
+
+  // The texts of the lines one after another, in chunks that are filled and never moved.
+  std::vector<std::string> chunks_;
+  std::vector<Entry> lines_;
 };
 
 // The modules by UUID text, in byte-wise ascending order.
@@ -71,7 +74,7 @@ using UuidMap = std::map<std::string, std::unique_ptr<LineVector>>;
 // The one map of the run, freed with every line at program exit.
 UuidMap* GetUuidMap();
 
-// Appends Line(name, sexp) to the lines of the module uuid.
+// Appends the line of name and sexp to the lines of the module uuid; the tree is released.
 void AddLine(const char* uuid, const char* name, Sexp* sexp);
 
 // A line's position in its module and its level; ordered by level alone.
@@ -85,5 +88,7 @@ struct IndexAndLevel {
 // lines sorted stably by level, each line preceded by its UUID. False when the levels of
 // a module cannot be calculated; that module and the later ones print nothing.
 bool PrintSorted(const UuidMap& map);
+
+}  // namespace cas
 
 #endif

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+namespace cas {
+
 namespace {
 
 Sexp* Symbol(const char* s) { return new Sexp(s); }
@@ -211,3 +213,5 @@ bool EventTransformer::Transform(const char* uuid, Sexp* statement,
   asts->push_back(new Ast(StageId(lhs->s(), 0).c_str(), GetRhs(equation)));
   return true;
 }
+
+}  // namespace cas

@@ -12,6 +12,8 @@
 #include "cas/ast.h"
 #include "cas/sexp.h"
 
+namespace cas {
+
 // The second element of a list: the left side of an equation.
 Sexp* GetLhs(Sexp* s);
 // The third element of a list: the right side of an equation.
@@ -71,5 +73,7 @@ class EventTransformer : boost::noncopyable {
  public:
   bool Transform(const char* uuid, Sexp* statement, boost::ptr_vector<Ast>* asts);
 };
+
+}  // namespace cas
 
 #endif

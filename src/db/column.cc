@@ -29,4 +29,20 @@ bool ColumnUuid(sqlite3_stmt* stmt, int col, boost::uuids::uuid* out) {
   return ParseUuid(text, sqlite3_column_bytes(stmt, col), out);
 }
 
+bool BlobUuid(sqlite3_stmt* stmt, int col, const char* column, const char* table,
+              std::string* bytes) {
+  if (IsNull(stmt, col)) {
+    std::cerr << "invalid " << column << " in " << table << ": NULL" << std::endl;
+    return false;
+  }
+  const void* blob = sqlite3_column_blob(stmt, col);
+  int size = sqlite3_column_bytes(stmt, col);
+  if (size != static_cast<int>(kUuidBytesSize)) {
+    std::cerr << "invalid " << column << " in " << table << ": " << size << " bytes" << std::endl;
+    return false;
+  }
+  bytes->assign(static_cast<const char*>(blob), kUuidBytesSize);
+  return true;
+}
+
 }  // namespace db

@@ -28,6 +28,12 @@ bool ParseUuid(const char* text, int size, boost::uuids::uuid* out);
 // uuid string: " and the text ("NULL" for a NULL column) and returns false.
 bool ColumnUuid(sqlite3_stmt* stmt, int col, boost::uuids::uuid* out);
 
+// The 16 bytes of the BLOB in column col of a row of table into *bytes. False after
+// "invalid <column> in <table>: " and "NULL" or the number of bytes when the value is NULL
+// or not 16 bytes long; nothing beyond the value is read.
+bool BlobUuid(sqlite3_stmt* stmt, int col, const char* column, const char* table,
+              std::string* bytes);
+
 // Parses a module id: UUID text in the one form of uuid_text.h (either case). On anything
 // else, a null id included, prints "invalid UUID: " and the text ("NULL" for a null one)
 // and returns false.

@@ -11,10 +11,6 @@
 
 namespace db {
 
-// The 16 bytes of the BLOB in column col into *bytes. False after "invalid <column> in
-// reaches: " and "NULL" or the number of bytes when the value is NULL or not 16 bytes long.
-bool ReachUuid(sqlite3_stmt* stmt, int col, const char* column, std::string* bytes);
-
 class ReachLoader : SelectLoader {
  public:
   // Prepares "SELECT * FROM reaches" (a failure ends the program).
@@ -25,12 +21,13 @@ class ReachLoader : SelectLoader {
   // Calls handler->Handle(const std::string& output_uuid, int output_id,
   // const std::string& input_uuid, int input_id) for every row in the order SQLite returns
   // them; Handle returns false to stop. False after a message when a uuid is not 16 bytes
-  // (ReachUuid), when Handle returned false or a step failed.
+  // (BlobUuid), when Handle returned false or a step failed.
   template <class Handler>
   bool Load(Handler* handler) {
     std::string output, input;
     return EachRow([handler, &output, &input](sqlite3_stmt* s) {
-      if (!ReachUuid(s, 0, "output_uuid", &output) || !ReachUuid(s, 2, "input_uuid", &input))
+      if (!BlobUuid(s, 0, "output_uuid", "reaches", &output) ||
+          !BlobUuid(s, 2, "input_uuid", "reaches", &input))
         return false;
       return handler->Handle(output, sqlite3_column_int(s, 1), input, sqlite3_column_int(s, 3));
     });

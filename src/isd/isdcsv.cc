@@ -128,6 +128,15 @@ int Read(isdf::Reader* reader, Converter* converter, std::istream* is) {
   return converter->CloseSocket() ? 0 : 1;
 }
 
+// True unless port is a number outside 1 to 65535, which the resolver would take modulo
+// 65536 as another port. Names of services are left to the resolver.
+bool IsPortNumberInRange(const std::string& port) {
+  if (port.find_first_not_of("0123456789") != std::string::npos) return true;
+  std::size_t digits = port.find_first_not_of('0');
+  return digits != std::string::npos && port.size() - digits <= 5 &&
+         std::stoul(port.substr(digits)) <= 65535;
+}
+
 }  // namespace
 
 int ConvertToCsv(const std::string& port, std::istream* is, std::ostream* os) {
@@ -140,6 +149,10 @@ int ConvertToCsv(const std::string& port, std::istream* is, std::ostream* os) {
   // The progress counts every byte after the header, blocks included.
   int64_t length = isdf::RemainingBytes(is);
   if (length <= 0) return 1;
+  if (!IsPortNumberInRange(port)) {
+    std::fprintf(stderr, "could not resolve progress port: %s: not a port number\n", port.c_str());
+    return 1;
+  }
   boost::asio::io_context io;
   udp::resolver resolver(io);
   boost::system::error_code error;

@@ -5,9 +5,26 @@
 
 namespace text {
 
-LineReader::LineReader(const std::string& path) : ifs_(path), path_(path) {}
+LineReader::LineReader(const std::string& path, std::size_t max_size)
+    : ifs_(path), path_(path), max_size_(max_size) {
+  // The stream notes a failed first read (a directory's) instead of throwing it.
+  if (ifs_.is_open() && ifs_.peek() == std::ifstream::traits_type::eof() && ifs_.bad())
+    ifs_.close();
+}
 
 LineReader::Status LineReader::Next(std::string* line) {
+  Status status;
+  // The file buffer throws when a read fails.
+  try {
+    status = Read(line);
+  } catch (const std::ios_base::failure&) {
+    std::cerr << "failed to read file: " << path_ << std::endl;
+    return kFailed;
+  }
+  return status == kTooLong ? TooLong() : status;
+}
+
+LineReader::Status LineReader::Read(std::string* line) {
   typedef std::ifstream::traits_type Traits;
   std::streambuf* sb = ifs_.rdbuf();
   line->clear();
@@ -16,12 +33,12 @@ LineReader::Status LineReader::Next(std::string* line) {
   ++number_;
   // One character more than the limit may be the carriage return of a CR LF end.
   while (!Traits::eq_int_type(c, Traits::eof()) && c != '\n') {
-    if (line->size() > kMaxLineSize) return TooLong();
+    if (line->size() > max_size_) return kTooLong;
     line->push_back(Traits::to_char_type(c));
     c = sb->sbumpc();
   }
   if (c == '\n' && !line->empty() && line->back() == '\r') line->pop_back();
-  if (line->size() > kMaxLineSize) return TooLong();
+  if (line->size() > max_size_) return kTooLong;
   return kLine;
 }
 

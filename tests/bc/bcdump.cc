@@ -24,49 +24,58 @@ std::string UuidText(const std::string& id) {
   return text;
 }
 
-}  // namespace
-
-bool DumpBytecode(std::istream& in, std::ostream& out, std::string* error) {
+// A decoded bytecode file: its records by kind, the codes block by block.
+struct Bytecode {
   bc::Header header;
-  if (!UnpackFromIstream(header, &in)) {
+  std::vector<bc::BlockHeader> blocks;
+  std::vector<std::vector<bc::Code>> codes;
+};
+
+// Reads the records of a bytecode file in their order, writing each one's line to out
+// unless out is null; false, with the reason in *error, as DumpBytecode states.
+bool ReadBytecode(std::istream& in, std::ostream* out, Bytecode* file, std::string* error) {
+  std::ostringstream ignored;
+  std::ostream& lines = out ? *out : ignored;
+  if (!UnpackFromIstream(file->header, &in)) {
     *error = "no header";
     return false;
   }
-  out << "Header " << header.ShortDebugString() << '\n';
+  lines << "Header " << file->header.ShortDebugString() << '\n';
   long blocks = 0;
-  for (int i = 0; i < header.nos(); ++i) {
+  for (int i = 0; i < file->header.nos(); ++i) {
     bc::SectionHeader sh;
     if (!UnpackFromIstream(sh, &in)) {
       *error = "missing section header " + std::to_string(i);
       return false;
     }
-    out << "SectionHeader id: " << UuidText(sh.id()) << " nob: " << sh.nob() << '\n';
+    lines << "SectionHeader id: " << UuidText(sh.id()) << " nob: " << sh.nob() << '\n';
     if (sh.id().size() != 16 || sh.nob() < 1) {
       *error = "bad section header " + std::to_string(i);
       return false;
     }
     blocks += sh.nob();
   }
-  std::vector<bc::BlockHeader> bhs(blocks);
-  for (auto& bh : bhs) {
+  file->blocks.resize(blocks);
+  for (auto& bh : file->blocks) {
     if (!UnpackFromIstream(bh, &in)) {
       *error = "missing block header";
       return false;
     }
-    out << "BlockHeader " << bh.ShortDebugString() << '\n';
+    lines << "BlockHeader " << bh.ShortDebugString() << '\n';
     if (bh.noc() < 0) {
       *error = "negative noc";
       return false;
     }
   }
-  for (const auto& bh : bhs) {
+  for (const auto& bh : file->blocks) {
+    file->codes.emplace_back(bh.noc());
     for (int k = 0; k < bh.noc(); ++k) {
-      bc::Code code;
+      bc::Code& code = file->codes.back()[k];
       if (!UnpackFromIstream(code, &in)) {
         *error = "missing code " + std::to_string(k) + " of " + bh.name();
         return false;
       }
-      out << "Code " << k << ' ' << code.ShortDebugString() << '\n';
+      lines << "Code " << k << ' ' << code.ShortDebugString() << '\n';
       int p = code.type() == bc::Code::kBr    ? code.br().p()
               : code.type() == bc::Code::kJmp ? code.jmp().p()
                                               : 0;
@@ -81,6 +90,13 @@ bool DumpBytecode(std::istream& in, std::ostream& out, std::string* error) {
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool DumpBytecode(std::istream& in, std::ostream& out, std::string* error) {
+  Bytecode file;
+  return ReadBytecode(in, &out, &file, error);
 }
 
 std::string DumpBytecode(const std::string& bytes) {
@@ -158,35 +174,11 @@ double Call2(bc::Call2::Op op, double x, double y) {
 bool RunBytecode(const std::string& bytes, std::map<std::string, double>* variables,
                  std::string* error) {
   std::istringstream in(bytes);
-  bc::Header header;
-  if (!UnpackFromIstream(header, &in)) {
-    *error = "no header";
-    return false;
-  }
-  long blocks = 0;
-  for (int i = 0; i < header.nos(); ++i) {
-    bc::SectionHeader sh;
-    if (!UnpackFromIstream(sh, &in)) {
-      *error = "missing section header";
-      return false;
-    }
-    blocks += sh.nob();
-  }
-  std::vector<bc::BlockHeader> bhs(blocks);
-  for (auto& bh : bhs) {
-    if (!UnpackFromIstream(bh, &in)) {
-      *error = "missing block header";
-      return false;
-    }
-  }
-  for (const auto& bh : bhs) {
-    std::vector<bc::Code> codes(bh.noc());
-    for (auto& code : codes) {
-      if (!UnpackFromIstream(code, &in)) {
-        *error = "missing code of " + bh.name();
-        return false;
-      }
-    }
+  Bytecode file;
+  if (!ReadBytecode(in, nullptr, &file, error)) return false;
+  for (size_t b = 0; b < file.blocks.size(); ++b) {
+    const bc::BlockHeader& bh = file.blocks[b];
+    const std::vector<bc::Code>& codes = file.codes[b];
     std::vector<double> r(bh.nod(), NAN);
     auto reg = [&](int a) -> double& {
       static double nowhere;

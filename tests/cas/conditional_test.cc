@@ -4,6 +4,7 @@
 
 #include "cas/transform.h"
 
+namespace cas {
 namespace {
 
 TEST(TransformConditionalWithPiecewise, ACaseThatIsNoEquationIsReported) {
@@ -12,6 +13,8 @@ TEST(TransformConditionalWithPiecewise, ACaseThatIsNoEquationIsReported) {
       Sexp::CreateList2(new Sexp("case-set"), Sexp::CreateList2(new Sexp("case"), statement));
   EXPECT_EXIT(TransformConditionalWithPiecewise("u-1", conditional), testing::ExitedWithCode(1),
               "^equation expected, but invalid formula found in a <case-set>: u-1\n$");
+  DeleteTree(conditional);
 }
 
 }  // namespace
+}  // namespace cas

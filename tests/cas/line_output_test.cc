@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 
+#include "support/case_name.h"
 #include "support/program.h"
 
 namespace {
@@ -140,8 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "1\n  loadi $0 1\n  store %y#0 $0\n" + kU + " %y#0 1\n" +
                      "  loadi $0 2\n  store %z#0 $0\n" + kU + " %z#0 1\n"}),
     [](const testing::TestParamInfo<LineCase>& info) {
-      std::string name = info.param.program + 7;  // after "ostrel-"
-      return name;
+      return testing_support::CaseName(info.index, info.param.program);
     });
 
 }  // namespace

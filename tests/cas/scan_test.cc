@@ -3,6 +3,7 @@
 
 #include "cas/scan.h"
 
+namespace cas {
 namespace {
 
 TEST(ScanInteger, ConvertsLiteralsWithinThirtyTwoBits) {
@@ -22,3 +23,4 @@ TEST(ScanInteger, RejectsLiteralsOutsideThirtyTwoBits) {
 }
 
 }  // namespace
+}  // namespace cas

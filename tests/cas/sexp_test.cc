@@ -8,6 +8,7 @@
 
 #include "cas/sexp.h"
 
+namespace cas {
 namespace {
 
 std::string Printed(const Sexp* s) {
@@ -63,6 +64,10 @@ TEST(Sexp, PrintsAtomsAndListsIdenticallyThroughPrintAndWrite) {
   for (const Case& c : cases) {
     EXPECT_EQ(Printed(c.tree), c.text);
     EXPECT_EQ(Written(c.tree), c.text);
+    std::string appended = "[";
+    c.tree->AppendTo(&appended);
+    EXPECT_EQ(appended, std::string("[") + c.text);
+    DeleteTree(c.tree);
   }
 }
 
@@ -76,6 +81,7 @@ TEST(Sexp, AppendGrowsTheListAtItsEnd) {
   EXPECT_TRUE(eq->IsEquation());
   EXPECT_FALSE(eq->IsConditional());
   EXPECT_EQ(std::string(eq->GetOperator()), "eq");
+  DeleteTree(eq);
 }
 
 TEST(Sexp, CaseLengthAndKinds) {
@@ -86,10 +92,12 @@ TEST(Sexp, CaseLengthAndKinds) {
   EXPECT_EQ(eq->IsCase(), 0u);
   Sexp* cs = Sexp::CreateList2(Sym("case-set"), c);
   EXPECT_TRUE(cs->IsConditional());
-  EXPECT_TRUE(Sym("x")->IsSymbol());
-  EXPECT_TRUE((new Sexp(1))->IsInt());
-  EXPECT_TRUE((new Sexp(1.0))->IsDouble());
+  const Sexp symbol("x"), integer(1), real(1.0);
+  EXPECT_TRUE(symbol.IsSymbol());
+  EXPECT_TRUE(integer.IsInt());
+  EXPECT_TRUE(real.IsDouble());
   EXPECT_EQ(cs->tag(), Sexp::kCons);
+  DeleteTree(cs);
 }
 
 TEST(Sexp, CloneCopiesEveryCellAndText) {
@@ -106,20 +114,52 @@ TEST(Sexp, CloneCopiesEveryCellAndText) {
   EXPECT_NE(x->s(), x_copy->s());
   EXPECT_NE(copy->GetCdr()->GetCdr()->GetCar(), tail);
   // The copy stays intact when the original's cells change.
+  delete tree->GetCar();
   tree->SetCar(Sym("minus"));
   EXPECT_EQ(Printed(copy), "(plus %x (times 2 0.5) (a . b))");
+  DeleteTree(tree);
+  DeleteTree(copy);
 }
 
 TEST(Sexp, LongAndDeepTreesPrintAndClone) {
   Sexp* rest = nullptr;
   for (int i = 0; i < 100000; ++i) rest = new Sexp(new Sexp(1), rest);
   Sexp* list = new Sexp(Sym("plus"), rest);
-  EXPECT_EQ(list->Clone()->GetLength(), 100001u);
+  Sexp* copy = list->Clone();
+  EXPECT_EQ(copy->GetLength(), 100001u);
+  DeleteTree(copy);
+  DeleteTree(list);
   Sexp* deep = new Sexp(1);
   for (int i = 0; i < 5000; ++i) deep = Sexp::Apply1(Sym("f"), deep);
-  std::string text = Printed(deep->Clone());
+  copy = deep->Clone();
+  std::string text = Printed(copy);
   EXPECT_EQ(text.size(), 5000u * 4 + 1);
   EXPECT_EQ(text, Written(deep));
+  DeleteTree(copy);
+  DeleteTree(deep);
+}
+
+TEST(SexpArena, CellsOfOneLineGoTogether) {
+  EXPECT_EQ(SexpArena::Current(), nullptr);
+  {
+    SexpArena arena;
+    EXPECT_EQ(SexpArena::Current(), &arena);
+    for (int line = 0; line < 3; ++line) {
+      // Shared sub-trees, a text longer than a block and a deleted cell: all go at Clear.
+      Sexp* x = Sym("%x");
+      Sexp* tree = Sexp::Apply2(Sym("plus"), x, Sexp::Apply1(Sym("minus"), x));
+      tree->Append(new Sexp(std::string(100000, 'a').c_str()));
+      delete Sym("%gone");
+      EXPECT_EQ(Printed(tree).size(), std::string("(plus %x (minus %x) )").size() + 100000);
+      arena.Clear();
+    }
+  }
+  EXPECT_EQ(SexpArena::Current(), nullptr);
+  // Without an arena cells come from the heap again.
+  Sexp* tree = Sexp::Apply1(Sym("f"), new Sexp(1));
+  EXPECT_EQ(Printed(tree), "(f 1)");
+  DeleteTree(tree);
 }
 
 }  // namespace
+}  // namespace cas

@@ -11,6 +11,7 @@
 #include "cas/sort.h"
 #include "support/program.h"
 
+namespace cas {
 namespace {
 
 using testing_support::Result;
@@ -162,12 +163,12 @@ TEST(SortLevels, EqualThoseOfThePassesOnRandomModules) {
         if (random() % 3 == 0) d = "%other";
         list->Append(new Sexp(d.c_str()));
       }
-      lines.Add(new Line(id.c_str(), list));
+      lines.Add(id.c_str(), list);
       ids.push_back(id);
     }
     std::set<std::string> names(ids.begin(), ids.end());
     std::vector<std::set<std::string>> dependencies(n);
-    for (int i = 0; i < n; ++i) lines.at(i).CollectDependencies(names, &dependencies[i]);
+    for (int i = 0; i < n; ++i) lines.CollectDependencies(i, names, &dependencies[i]);
     std::vector<int> expected;
     bool expected_ok = LevelsByPasses(ids, dependencies, &expected);
     std::vector<int> levels(n);
@@ -186,10 +187,10 @@ TEST(SortLevels, EqualThoseOfThePassesOnRandomModules) {
 
 TEST(SortLevels, ReportUnsolvedIdsInAscendingOrder) {
   LineVector lines;
-  lines.Add(new Line("%b#0", Sexp::Apply1(new Sexp("f"), new Sexp("%a#0"))));
-  lines.Add(new Line("%z#0", new Sexp(3)));
-  lines.Add(new Line("%a#0", Sexp::Apply1(new Sexp("f"), new Sexp("%b#0"))));
-  lines.Add(new Line("%c#0", Sexp::Apply1(new Sexp("f"), new Sexp("%a#0"))));
+  lines.Add("%b#0", Sexp::Apply1(new Sexp("f"), new Sexp("%a#0")));
+  lines.Add("%z#0", new Sexp(3));
+  lines.Add("%a#0", Sexp::Apply1(new Sexp("f"), new Sexp("%b#0")));
+  lines.Add("%c#0", Sexp::Apply1(new Sexp("f"), new Sexp("%a#0")));
   std::vector<int> levels(4);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(lines.CalculateLevels(levels.data()));
@@ -198,3 +199,4 @@ TEST(SortLevels, ReportUnsolvedIdsInAscendingOrder) {
 }
 
 }  // namespace
+}  // namespace cas

@@ -41,7 +41,10 @@ TEST(ShortestText, KeepsPercentGWhereExactAndEveryDigitElsewhere) {
                         Case{3.14159265, "3.14159265"}, Case{1234567.0, "1234567"},
                         Case{0.123456789, "0.123456789"}, Case{6.02214076e23, "6.02214076e+23"},
                         Case{10.0 / 3, "3.3333333333333335"}, Case{-0.0, "-0"},
-                        Case{HUGE_VAL, "1e+999"}, Case{-HUGE_VAL, "-1e+999"}}) {
+                        Case{HUGE_VAL, "1e+999"}, Case{-HUGE_VAL, "-1e+999"},
+                        Case{2147483647.0, "2147483647"}, Case{-2147483648.0, "-2147483648"},
+                        Case{12345678901.0, "1.2345678901e+10"}, Case{3153600000.0, "3.1536e+09"},
+                        Case{-2147483649.0, "-2.147483649e+09"}}) {
     EXPECT_EQ(ShortestText(c.value), c.text);
   }
 }
@@ -79,6 +82,25 @@ TEST(ReadDecimalNumber, RefusesEveryOtherText) {
     double value = -1;
     EXPECT_FALSE(ReadDecimalNumber(text, &trimmed, &value)) << text;
     EXPECT_EQ(trimmed, "unchanged");
+  }
+}
+
+TEST(ReadLeadingInt, ReadsAsAtoiDoesAndRefusesWhatLeavesInt) {
+  struct Case {
+    const char* text;
+    int value;
+  };
+  for (const Case& c : {Case{"5", 5}, Case{" +12x", 12}, Case{"-3", -3}, Case{"5x", 5},
+                        Case{"x5", 0}, Case{"", 0}, Case{"-", 0}, Case{"2147483647", 2147483647},
+                        Case{"-2147483648", -2147483647 - 1}, Case{"0007", 7}}) {
+    int value = 99;
+    EXPECT_TRUE(ReadLeadingInt(c.text, &value)) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+  for (const char* text : {"2147483648", "-2147483649", "99999999999999999999999"}) {
+    int value = 99;
+    EXPECT_FALSE(ReadLeadingInt(text, &value)) << text;
+    EXPECT_EQ(value, 99);
   }
 }
 

@@ -141,6 +141,28 @@ TEST(Combine, WritesTheLinesOfEachInputLineBeforeReadingOn) {
   EXPECT_EQ(pclose(in), 0);
 }
 
+// Standard input that is one of the output files, by its name or through a link, is
+// refused before any output is opened: appending to the file being read would read the
+// appended lines again.
+TEST(Combine, RefusesAnInputThatIsOneOfItsOutputs) {
+  for (int output = 2; output < 6; ++output) {
+    for (const char* name : {".stdin", "link.txt"}) {
+      Sandbox box;
+      CreateModelDb(box.Path("modeldb"), box.Path("model.phml"), BridgeRows());
+      box.Write(".stdin", kOdeModel);
+      ASSERT_EQ(link(box.Path(".stdin").c_str(), box.Path("link.txt").c_str()), 0);
+      std::vector<std::string> args = CombineArgs(kInner);
+      args[output] = name;
+      Result r = box.Run("ostrel-combine", args, kOdeModel);
+      EXPECT_EQ(r.status, 1) << name;
+      EXPECT_EQ(r.err, std::string("input is the same file as the output: ") + name + "\n");
+      EXPECT_EQ(box.Read("link.txt"), kOdeModel);  // the runner removes .stdin
+      for (const char* file : {"name.txt", "value.txt", "function.txt", "ode.txt"})
+        EXPECT_FALSE(box.Exists(file)) << file;
+    }
+  }
+}
+
 TEST(Combine, ReportsFailures) {
   const std::string usage = "usage: ostrel-combine UUID DB NAME VALUE FUNCTION ODE\noptions:\n";
   struct Case {

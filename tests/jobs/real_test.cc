@@ -1,7 +1,6 @@
 // The load makefile run by ostrel-make with the real programs on small models. A run whose
 // programs are not all built yet is skipped, naming the missing ones.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -9,21 +8,11 @@
 #include "database.h"
 #include "support/program.h"
 
+using testing_support::MissingPrograms;
 using testing_support::Result;
 using testing_support::Sandbox;
 
 namespace {
-
-// The programs of names that are not in the build's bin/, joined by blanks.
-std::string Missing(const std::vector<std::string>& names) {
-  std::string missing;
-  for (const std::string& name : names) {
-    if (access((testing_support::BinDir() + "/" + name).c_str(), X_OK) != 0) {
-      missing += " " + name;
-    }
-  }
-  return missing;
-}
 
 // A job folder whose model database names the model file, with its file.txt and the
 // run-mode load.mk made by the real programs.
@@ -46,8 +35,8 @@ TEST(LoadMakefile, PhmlRunLengthInStepUnits) {
 }
 
 TEST(LoadMakefile, PhmlLoadProducts) {
-  std::string missing = Missing({"ostrel-layout", "ostrel-flow", "ostrel-init",
-                                 "ostrel-overwrite", "ostrel-param", "ostrel-var"});
+  std::string missing = MissingPrograms({"ostrel-layout", "ostrel-flow", "ostrel-init",
+                                         "ostrel-overwrite", "ostrel-param", "ostrel-var"});
   if (!missing.empty()) GTEST_SKIP() << "not built yet:" << missing;
   Sandbox box;
   box.CopyFixture("jobs/span.phml", "span.phml");
@@ -61,7 +50,7 @@ TEST(LoadMakefile, PhmlLoadProducts) {
 
 TEST(LoadMakefile, SbmlLoadProducts) {
   std::string missing =
-      Missing({"ostrel-layout", "ostrel-init", "ostrel-param", "ostrel-var"});
+      MissingPrograms({"ostrel-layout", "ostrel-init", "ostrel-param", "ostrel-var"});
   if (!missing.empty()) GTEST_SKIP() << "not built yet:" << missing;
   Sandbox box;
   box.Write("decay.xml",

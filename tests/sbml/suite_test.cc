@@ -21,42 +21,7 @@ using testing_support::Sandbox;
 
 namespace {
 
-// The test cases lie beside the project (or beside the folder of worktrees it is one of).
-std::vector<fs::path> CasesCandidates() {
-  fs::path root = fs::path(testing_support::FixturePath("")).parent_path().parent_path();
-  return {root.parent_path() / "shared/sbml-test-cases",
-          root.parent_path().parent_path() / "shared/sbml-test-cases"};
-}
-
-std::string CasesDir() {
-  for (const fs::path& candidate : CasesCandidates()) {
-    if (fs::is_directory(candidate)) return candidate.string();
-  }
-  return "";
-}
-
-// Without the cases the sweep cannot run: in CI that is a failure, elsewhere a skip that
-// says where the cases are looked for.
-std::string MissingCases() {
-  std::string where;
-  for (const fs::path& candidate : CasesCandidates()) {
-    where += (where.empty() ? "" : " or ") + candidate.lexically_normal().string();
-  }
-  return "no SBML test cases: expected at ../shared/sbml-test-cases beside the repository (" +
-         where + ")";
-}
-
-bool InCi() {
-  const char* ci = std::getenv("CI");
-  return ci != nullptr && std::string(ci) == "true";
-}
-
-#define REQUIRE_CASES(dir)                             \
-  const std::string dir = CasesDir();                  \
-  if (dir.empty()) {                                   \
-    if (InCi()) FAIL() << MissingCases();              \
-    GTEST_SKIP() << MissingCases();                    \
-  }
+#define REQUIRE_CASES(dir) REQUIRE_SHARED_DIR(dir, "sbml-test-cases")
 
 Result Convert(const Sandbox& box, const std::string& db, const std::string& model_file) {
   EXPECT_EQ(SaveModelFile(box.Path(db).c_str(), model_file.c_str()), 1);

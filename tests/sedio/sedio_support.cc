@@ -36,14 +36,7 @@ Written WriteText(const sedml_document* document) {
   return Written{result, box.Read("out.xml")};
 }
 
-std::string ExamplesDir() {
-  fs::path root = fs::path(testing_support::FixturePath("")).parent_path().parent_path();
-  for (const fs::path& candidate : {root.parent_path() / "shared/sedml-examples",
-                                    root.parent_path().parent_path() / "shared/sedml-examples"}) {
-    if (fs::is_directory(candidate)) return candidate.string();
-  }
-  return "";
-}
+std::string ExamplesDir() { return testing_support::SharedDir("sedml-examples"); }
 
 bool UseCommaLocale(const testing_support::Sandbox& box) {
   box.Write("comma.src",

@@ -1,18 +1,25 @@
-// A PHML model with a template of two instances and edges between them, loaded by
-// ostrel-phml and run through ostrel-layout, ostrel-filter and ostrel-flow as the load rules
-// run them: the slots of the layer as computed by hand.
+// PHML models loaded by ostrel-phml and run through the state tools as the load and job
+// rules run them: a template of two instances with edges between them through
+// ostrel-layout, ostrel-filter and ostrel-flow, the slots of the layer as computed by hand;
+// and a target value on a state through the default selection, the head and the first row
+// of a result file, read back whole by the ISDF reader.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "database.h"
+#include "isdf/reader.h"
+#include "support/isdf_file.h"
 #include "support/model_db.h"
 #include "support/program.h"
 #include "support/streams.h"
 
 using testing_support::DescribeFilter;
 using testing_support::DescribeLayout;
+using testing_support::Doubles;
 using testing_support::QueryRows;
 using testing_support::Result;
 using testing_support::Sandbox;
@@ -35,20 +42,27 @@ void Step(const Sandbox& box, const std::string& program, const std::vector<std:
   if (!out_file.empty()) box.Write(out_file, r.out);
 }
 
-TEST(StateChain, TemplateOfTwoInstances) {
-  Sandbox box;
-  box.CopyFixture("passes/two-instances.phml", "model.phml");
+// Loads the PHML fixture into box's modeldb as the load rules do, with an empty
+// combine-name.txt (no imported module).
+void LoadModel(const Sandbox& box, const std::string& fixture) {
+  box.CopyFixture(fixture, "model.phml");
   ASSERT_EQ(SaveModelFile(box.Path("model").c_str(), "model.phml"), 1);
   box.Write("combine-name.txt", "");
   Step(box, "ostrel-concat", {"model", "modeldb"});
   Step(box, "ostrel-phml", {"modeldb"});
+}
+
+// The copies of module in the loaded model, in the order of their scopes.
+std::vector<std::string> Copies(const Sandbox& box, const char* module) {
+  return QueryRows(box.Path("modeldb"), std::string("SELECT uuid FROM scopes WHERE space_id = '") +
+                                            module + "' ORDER BY rowid");
+}
+
+TEST(StateChain, TemplateOfTwoInstances) {
+  Sandbox box;
+  LoadModel(box, "passes/two-instances.phml");
   // The copies of A and B in the first instance (labelled) and in the second.
-  auto copies = [&box](const char* module) {
-    return QueryRows(box.Path("modeldb"),
-                     std::string("SELECT uuid FROM scopes WHERE space_id = '") + module +
-                         "' ORDER BY rowid");
-  };
-  const std::vector<std::string> a = copies(kA), b = copies(kB);
+  const std::vector<std::string> a = Copies(box, kA), b = Copies(box, kB);
   ASSERT_EQ(a.size(), 2u);
   ASSERT_EQ(b.size(), 2u);
 
@@ -81,6 +95,60 @@ TEST(StateChain, TemplateOfTwoInstances) {
   // S:1 feeds a1 and a2 through the instances' port; a1 feeds b1 and a2 feeds b2.
   Step(box, "ostrel-flow", {"modeldb", "layout"}, "flow.txt");
   EXPECT_EQ(box.Read("flow.txt"), "4 5\n4 6\n5 7\n6 9\n");
+}
+
+// What the ISDF reader hands over of a whole file.
+struct Collected {
+  std::vector<std::string> descriptions, units;
+  std::vector<std::vector<double>> steps;
+
+  void GetDescription(uint32_t, uint32_t length, const char* text) {
+    descriptions.emplace_back(text, length);
+  }
+  void GetUnit(uint32_t, uint32_t length, const char* text) { units.emplace_back(text, length); }
+  int GetStep(size_t length, const char* bytes) {
+    steps.emplace_back(length / sizeof(double));
+    std::memcpy(steps.back().data(), bytes, length);
+    return 1;
+  }
+};
+
+TEST(StateChain, TargetValueOnAStateInTheFirstRow) {
+  Sandbox box;
+  LoadModel(box, "state/target-state.phml");
+  // M's copies in the first instance (labelled, x set to 5) and in the second (k set to 2).
+  const std::vector<std::string> m = Copies(box, "33333333-3333-4333-8333-333333333333");
+  ASSERT_EQ(m.size(), 2u);
+
+  // S's v takes slot 4; M's block is x and k: the first copy 5 and 6, the second 7 and 8.
+  Step(box, "ostrel-layout", {"modeldb", "combine-name.txt", "layout"});
+  Step(box, "ostrel-spec", {"layout"}, "spec.txt");
+  EXPECT_EQ(box.Read("spec.txt"), std::string(kS) + " v\n" + m[0] + " x\n" + m[1] + " x\n");
+  Step(box, "ostrel-filter", {"modeldb", "spec.txt", "layout", "filter"});
+  Step(box, "ostrel-isdh", {"filter", "isdh"});
+
+  // The initial layer as ostrel-init would leave it: the seed, v, and x and k of each copy.
+  box.Write("init", Doubles({-1, -1, -1, 7, 2, 1, 0.5, 1, 0.5}));
+  Step(box, "ostrel-overwrite", {"modeldb", "layout", "init", "overwrite"});
+  EXPECT_EQ(box.Read("overwrite"), Doubles({-1, -1, -1, 7, 2, 5, 0.5, 1, 2}));
+  Result r = box.Run("sh", {"-c",
+                            "ostrel-timer 0 100 0.01 overwrite > start && "
+                            "ostrel-cut filter < start > first"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(box.Read("start"), Doubles({0, 100, 0.01, 7, 2, 5, 0.5, 1, 2}));
+  Step(box, "ostrel-concat", {"isdh", "first", "isd"});
+
+  std::ifstream is(box.Path("isd"), std::ios::binary);
+  isdf::Reader reader;
+  Collected file;
+  ASSERT_TRUE(reader.ReadHeader(&is) && reader.SkipComment(&is) &&
+              reader.ReadDescriptions(&file, &is) && reader.ReadUnits(&file, &is) &&
+              reader.ReadSteps(&file, &is));
+  EXPECT_EQ(file.descriptions, (std::vector<std::string>{"time", std::string(kS) + ":v",
+                                                         m[0] + ":x@first", m[1] + ":x"}));
+  // The model has no time discretization: the time column has no unit.
+  EXPECT_EQ(file.units, (std::vector<std::string>{"", "mV", "mV", "mV"}));
+  EXPECT_EQ(file.steps, (std::vector<std::vector<double>>{{0, 2, 5, 1}}));
 }
 
 }  // namespace

@@ -22,6 +22,46 @@ namespace fs = boost::filesystem;
 
 std::string BinDir() { return OSTREL_TEST_BIN_DIR; }
 
+namespace {
+
+// Where shared/name may lie: beside the project, or beside the folder of worktrees.
+std::vector<fs::path> SharedCandidates(const std::string& name) {
+  fs::path root = fs::path(FixturePath("")).parent_path().parent_path();
+  return {root.parent_path() / "shared" / name,
+          root.parent_path().parent_path() / "shared" / name};
+}
+
+}  // namespace
+
+std::string SharedDir(const std::string& name) {
+  for (const fs::path& candidate : SharedCandidates(name)) {
+    if (fs::is_directory(candidate)) return candidate.string();
+  }
+  return "";
+}
+
+std::string SharedDirMissing(const std::string& name) {
+  std::string where;
+  for (const fs::path& candidate : SharedCandidates(name)) {
+    where += (where.empty() ? "" : " or ") + candidate.lexically_normal().string();
+  }
+  return "no " + name + ": expected at ../shared/" + name + " beside the repository (" + where +
+         ")";
+}
+
+bool InCi() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string(ci) == "true";
+}
+
+std::string MissingPrograms(const std::vector<std::string>& names) {
+  std::string missing;
+  for (const std::string& name : names) {
+    if (access((BinDir() + "/" + name).c_str(), X_OK) != 0) missing += " " + name;
+  }
+  return missing;
+}
+
 std::string FixturePath(const std::string& relative) {
   return std::string(OSTREL_TEST_SOURCE_DIR) + "/" + relative;
 }
@@ -125,6 +165,16 @@ void ExpectRun(const std::string& program, const std::string& input, int status,
 
 void ExpectRuns(const std::string& program, const std::vector<RunCase>& cases) {
   for (const RunCase& c : cases) ExpectRun(program, c.input, c.status, c.out, c.err);
+}
+
+void ExpectCommands(const Sandbox& box, const std::vector<CommandCase>& cases) {
+  for (const CommandCase& c : cases) {
+    Result r = box.Run("sh", {"-c", c.command});
+    SCOPED_TRACE(c.command);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+  }
 }
 
 std::vector<std::string> Programs() {

@@ -62,17 +62,53 @@ struct RunCase {
 // ExpectRun for every row.
 void ExpectRuns(const std::string& program, const std::vector<RunCase>& cases);
 
+// One row of a table of command lines run in one sandbox: the command (run by /bin/sh, so
+// that it may redirect and pipe), and the status and standard error it must give, with
+// nothing on standard output.
+struct CommandCase {
+  std::string command;
+  int status;
+  std::string err;
+};
+
+// Runs every command in box and checks it; a failure names the command.
+void ExpectCommands(const Sandbox& box, const std::vector<CommandCase>& cases);
+
 // The whole content of a file, or an empty string when it cannot be read.
 std::string ReadFile(const std::string& path);
 
 // Path of a fixture under tests/ in the source tree.
 std::string FixturePath(const std::string& relative);
 
+// The folder shared/name beside the project (or beside the folder of worktrees it is one
+// of), where test data too large for the repository lies; empty when there is none.
+std::string SharedDir(const std::string& name);
+
+// One line saying that shared/name is missing and where it is looked for.
+std::string SharedDirMissing(const std::string& name);
+
+// True under CI (CI=true in the environment), where missing shared data fails a test
+// instead of skipping it.
+bool InCi();
+
+// In a test body: dir becomes SharedDir(name); when it is missing the test fails in CI and
+// is skipped elsewhere, saying where the data is looked for.
+#define REQUIRE_SHARED_DIR(dir, name)                                            \
+  const std::string dir = testing_support::SharedDir(name);                      \
+  if (dir.empty()) {                                                             \
+    if (testing_support::InCi()) FAIL() << testing_support::SharedDirMissing(name); \
+    GTEST_SKIP() << testing_support::SharedDirMissing(name);                     \
+  }
+
 // The build's bin/ folder.
 std::string BinDir();
 
 // The programs of the build, by name.
 std::vector<std::string> Programs();
+
+// The names of programs that are not built (not in BinDir()), each after one blank; empty
+// when all are there. Tests of whole runs skip, naming them, until they are built.
+std::string MissingPrograms(const std::vector<std::string>& names);
 
 }  // namespace testing_support
 

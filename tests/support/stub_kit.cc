@@ -9,7 +9,7 @@ namespace testing_support {
 std::string StubDir() { return FixturePath("support/stubs"); }
 
 Result RunWithStubs(const Sandbox& box, const std::vector<std::string>& command,
-                    const std::map<std::string, std::string>& env) {
+                    const std::map<std::string, std::string>& env, const std::string& input) {
   const char* path = std::getenv("PATH");
   std::vector<std::string> args = {"-u", "MAKEFLAGS", "-u", "MFLAGS", "-u", "MAKELEVEL",
                                     "PATH=" + StubDir() + ":" + BinDir() + ":" +
@@ -17,7 +17,7 @@ Result RunWithStubs(const Sandbox& box, const std::vector<std::string>& command,
                                     "OSTREL_STUB_LOG=" + box.Path("stub.log")};
   for (const auto& e : env) args.push_back(e.first + "=" + e.second);
   args.insert(args.end(), command.begin(), command.end());
-  return box.Run("env", args);
+  return box.Run("env", args, input);
 }
 
 std::vector<std::string> StubLog(const Sandbox& box) {

@@ -16,11 +16,13 @@ namespace testing_support {
 // The folder of the stubs.
 std::string StubDir();
 
-// Runs command (a program and its arguments) in box with the stubs first on PATH; every
-// stub logs to box's stub.log. env adds variables (the stubs' knobs, MAKEFLAGS, ...);
-// MAKEFLAGS, MFLAGS and MAKELEVEL of the test's own environment are dropped.
+// Runs command (a program and its arguments) in box with the stubs first on PATH, feeding
+// input on its standard input; every stub logs to box's stub.log. env adds variables (the
+// stubs' knobs, MAKEFLAGS, ...); MAKEFLAGS, MFLAGS and MAKELEVEL of the test's own
+// environment are dropped.
 Result RunWithStubs(const Sandbox& box, const std::vector<std::string>& command,
-                    const std::map<std::string, std::string>& env = {});
+                    const std::map<std::string, std::string>& env = {},
+                    const std::string& input = "");
 
 // The lines of box's stub.log, in the order the stubs ran; none when nothing ran.
 std::vector<std::string> StubLog(const Sandbox& box);

@@ -27,7 +27,8 @@
 #   OSTREL_STUB_CONF    the line ostrel-taskpref prints (default "rk4 100 0.01 1")
 #   OSTREL_STUB_JOBS    the job names of ostrel-enum's JOBS line (default "1 2"; set and
 #                       empty gives "JOBS =")
-#   OSTREL_STUB_TASKS   the task numbers ostrel-phsp makes rules and folders for (default 1)
+#   OSTREL_STUB_TASKS   the task numbers ostrel-sedml adds to the tasks of x.db and ostrel-phsp
+#                       makes rules and folders for (default 1)
 
 stub_name=${0##*/}
 

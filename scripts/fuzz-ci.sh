@@ -11,13 +11,9 @@ FUZZ_REPO=$(pwd)
 tree=${1:-build-fuzz}
 seconds=${2:-30}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/ostrel-fuzz-ci.XXXXXX")
-shm=""
-trap 'rm -rf "$scratch" ${shm:+"$shm"}' EXIT
+trap 'rm -rf "$scratch" ${FUZZ_SCRATCH:+"$FUZZ_SCRATCH"}' EXIT
 trap 'exit 1' HUP INT TERM
-# The targets' scratch files go to memory where it can be had, in a folder removed at the end.
-shm=$(mktemp -d "$( [ -w /dev/shm ] && echo /dev/shm || echo "$scratch")/ostrel-fuzz-ci.XXXXXX")
-TMPDIR=$shm
-export TMPDIR
+fuzz_scratch "$scratch"
 
 for t in $FUZZ_TARGETS; do
   mkdir -p "$scratch/$t/corpus" "$scratch/$t/findings"

@@ -46,14 +46,11 @@ run_target() {
   fuzzer="$tree/fuzz/fuzz-$t"
   mkdir -p "$work/corpus" "$work/findings"
   cd "$work"
-  # The target's scratch files, in memory where it can be had; removed at the end, with what
-  # a process stopped by a finding left behind.
-  shm=""
-  trap 'rm -rf ${shm:+"$shm"}' EXIT
+  # The target's scratch files, removed at the end with what a process stopped by a finding
+  # left behind.
+  trap 'rm -rf ${FUZZ_SCRATCH:+"$FUZZ_SCRATCH"}' EXIT
   trap 'exit 1' HUP INT TERM
-  shm=$(mktemp -d "$( [ -w /dev/shm ] && echo /dev/shm || echo "$work")/ostrel-fuzz-$t.XXXXXX")
-  TMPDIR=$shm
-  export TMPDIR
+  fuzz_scratch "$work"
   # Seeds in, then the fork-mode run that keeps going past findings.
   # shellcheck disable=SC2046
   "$fuzzer" -merge=1 corpus $(fuzz_seeds "$t") $FUZZ_LIMITS >merge-in.log 2>&1 || true

@@ -50,7 +50,14 @@ bool CheckNesting(const std::string& path, std::string* error, bool* entities) {
   const int bound = mathml::kMaxDepth;
   int math_depth = -1;  // the depth of the <math> element being read, or -1
   while (xmlTextReaderRead(reader.get()) == 1) {
-    if (xmlTextReaderNodeType(reader.get()) != XML_READER_TYPE_ELEMENT) continue;
+    int type = xmlTextReaderNodeType(reader.get());
+    if (type == XML_READER_TYPE_DOCUMENT_TYPE) {
+      xmlNode* node = xmlTextReaderCurrentNode(reader.get());
+      if (node && node->type == XML_DTD_NODE) {
+        *entities = reinterpret_cast<xmlDtd*>(node)->entities != nullptr;
+      }
+    }
+    if (type != XML_READER_TYPE_ELEMENT) continue;
     int depth = xmlTextReaderDepth(reader.get());
     if (math_depth >= 0 && depth <= math_depth) math_depth = -1;
     if (math_depth < 0) {
@@ -66,9 +73,6 @@ bool CheckNesting(const std::string& path, std::string* error, bool* entities) {
       return false;
     }
   }
-  xmlDoc* doc = xmlTextReaderCurrentDoc(reader.get());
-  xmlDtd* dtd = doc ? xmlGetIntSubset(doc) : nullptr;
-  *entities = dtd && dtd->entities;
   return true;
 }
 

@@ -17,35 +17,52 @@ namespace runtime {
 
 template <class E, class StoreFn>
 Processor::BlockEnd Processor::RunBlock(E* executor, std::size_t block, int offset, StoreFn store) {
-  const bc::Code* codes = cv_.data() + code_offset_[block];
+  const Instr* const codes = iv_.data() + code_offset_[block];
   const int noc = bhv_[block].noc();
   double* const tmp = tmp_;
   int ci = 0;
   while (ci < noc) {
-    const bc::Code& c = codes[ci];
-    switch (c.type()) {
-      case bc::Code::kBr:
+    const Instr& in = codes[ci];
+    switch (in.op) {
+      case Op::kBr:
         // NaN is not 0: the branch is taken.
-        if (tmp[c.br().a()] != 0) {
-          ci = c.br().p();
+        if (tmp[in.a] != 0) {
+          ci = in.so;
           continue;
         }
         break;
-      case bc::Code::kJmp: ci = c.jmp().p(); continue;
-      case bc::Code::kCall1: numeric::DoCall1(c.call1(), tmp); break;
-      case bc::Code::kCall2: numeric::DoCall2(c.call2(), tmp); break;
-      case bc::Code::kGen1: numeric::DoGen1(c.gen1(), tmp, rng_); break;
-      case bc::Code::kGen2: numeric::DoGen2(c.gen2(), tmp, rng_); break;
-      case bc::Code::kLoad: executor->Load(c.load(), offset); break;
-      case bc::Code::kLoadi: tmp[c.loadi().a()] = c.loadi().v(); break;
-      case bc::Code::kStore:
-        if (!store(c.store())) return {End::kNotFinite, ci};
+      case Op::kJmp: ci = in.so; continue;
+      case Op::kLoad: executor->Load(in, offset); break;
+      case Op::kLoadi: tmp[in.a] = in.v; break;
+      case Op::kStore:
+        if (!store(in)) return {End::kNotFinite, ci};
         break;
-      case bc::Code::kLb: executor->Lb(c.lb(), offset); break;
-      case bc::Code::kLd:
-        if (!DoLd(c.ld())) return {End::kLdFailed, ci};
+      case Op::kLb: executor->Lb(in, offset); break;
+      case Op::kLd:
+        if (!DoLd(in)) return {End::kLdFailed, ci};
         break;
-      case bc::Code::kRet: return {End::kDone, ci};
+      case Op::kRet: return {End::kDone, ci};
+#define OSTREL_RUN_CALL1(word, token, enumerator, operands, meaning) \
+  case Op::kCall1_##token: tmp[in.a] = numeric::Call1<bc::Call1::enumerator>(tmp[in.b]); break;
+        OSTREL_BC_CALL1_OPERATIONS(OSTREL_RUN_CALL1)
+#undef OSTREL_RUN_CALL1
+#define OSTREL_RUN_CALL2(word, token, enumerator, operands, meaning)                    \
+  case Op::kCall2_##token:                                                              \
+    tmp[in.a] = numeric::Call2<bc::Call2::enumerator>(tmp[in.b], tmp[in.c], tmp[in.a]); \
+    break;
+        OSTREL_BC_CALL2_OPERATIONS(OSTREL_RUN_CALL2)
+#undef OSTREL_RUN_CALL2
+#define OSTREL_RUN_GEN1(word, token, enumerator, operands, meaning) \
+  case Op::kGen1_##token: tmp[in.a] = numeric::Gen1<bc::Gen1::enumerator>(tmp[in.b], rng_); break;
+        OSTREL_BC_GEN1_OPERATIONS(OSTREL_RUN_GEN1)
+#undef OSTREL_RUN_GEN1
+#define OSTREL_RUN_GEN2(word, token, enumerator, operands, meaning)              \
+  case Op::kGen2_##token:                                                        \
+    tmp[in.a] = numeric::Gen2<bc::Gen2::enumerator>(tmp[in.b], tmp[in.c], rng_); \
+    break;
+        OSTREL_BC_GEN2_OPERATIONS(OSTREL_RUN_GEN2)
+#undef OSTREL_RUN_GEN2
+      case Op::kNop: break;
     }
     ++ci;
   }
@@ -54,15 +71,17 @@ Processor::BlockEnd Processor::RunBlock(E* executor, std::size_t block, int offs
 
 template <class E>
 bool Processor::Process(E* executor) {
+  failed_stored_ = false;
   try {
-    for (const ExecutionUnit& u : euv_) {
+    for (failed_unit_ = 0; failed_unit_ < euv_.size(); ++failed_unit_) {
+      const ExecutionUnit& u = euv_[failed_unit_];
       const int offset = u.offset();
       const std::vector<int>& flows = u.flow_addrs();
-      BlockEnd end = RunBlock(executor, u.block_index(), offset, [&](const bc::Store& s) {
-        return executor->Store(s, offset, flows);
-      });
+      BlockEnd end = RunBlock(executor, u.block_index(), offset,
+                              [&](const Instr& s) { return executor->Store(s, offset, flows); });
       if (end.end == End::kNotFinite) {
         ReportNotFinite(u, end.index);
+        failed_stored_ = true;
         return false;
       }
       if (end.end == End::kLdFailed) {
@@ -89,7 +108,7 @@ bool Processor::Execute(P* executor, const FlowInboundMap* inbound) {
         const int offset = m.GetOffset(k);
         for (std::size_t b = first; b < last; ++b) {
           BlockEnd end = RunBlock(executor, b, offset,
-                                  [&](const bc::Store& s) { return executor->Store(s, offset); });
+                                  [&](const Instr& s) { return executor->Store(s, offset); });
           if (end.end == End::kNotFinite) return false;
           if (end.end == End::kLdFailed) {
             ReportLd(b, end.index);

@@ -17,6 +17,7 @@
 
 #include <boost/random/mersenne_twister.hpp>
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "bc/locater.h"
 #include "bc/mounter.h"
 #include "lo/engine_layout.h"
+#include "runtime/code.h"
 #include "runtime/execution.h"
 #include "runtime/flow_map.h"
 #include "runtime/timeseries.h"
@@ -91,6 +93,15 @@ class Processor {
   // or "stage slot " k.
   bool SolveLayers(const char* kind, bool previous, int load_stages, int store_stages);
 
+  // The slots of the layer that Execute may write back: the store of every block for every
+  // sector of its track, and, when there is a section at all, every flow target.
+  std::set<int> EventSlots(const FlowInboundMap* inbound) const;
+
+  // After a Process that failed: the index in units() of the unit that failed, and whether
+  // its store was made (a value that is not finite is stored before it is checked).
+  std::size_t failed_unit() const { return failed_unit_; }
+  bool failed_stored() const { return failed_stored_; }
+
   // The largest nod of any block, 0 without blocks: the registers the processor needs.
   int GetMaxNumberOfData() const;
 
@@ -120,12 +131,18 @@ class Processor {
   bool DoLd(const bc::Ld& ld) const {
     return LookupTimeseries(tv_, ld.i0(), ld.i1(), tmp_[ld.d()], &tmp_[ld.a()]);
   }
+  // The same for a flattened kLd.
+  bool DoLd(const Instr& ld) const {
+    return LookupTimeseries(tv_, ld.i0, ld.c, tmp_[ld.b], &tmp_[ld.a]);
+  }
 
   const lo::Layout* layout() const { return layout_; }
   std::size_t layer_size() const { return layer_size_; }
   const std::vector<bc::SectionHeader>& section_headers() const { return shv_; }
   const std::vector<bc::BlockHeader>& block_headers() const { return bhv_; }
   const std::vector<bc::Code>& codes() const { return cv_; }
+  // The codes flattened, after SolveLocation: instrs()[i] is codes()[i].
+  const std::vector<Instr>& instrs() const { return iv_; }
   int code_offset(std::size_t block) const { return code_offset_[block]; }
   // The Mounter of section i's track, known after SolveLocation.
   const bc::Mounter& mounter(std::size_t section) const { return *mounters_[section]; }
@@ -142,7 +159,7 @@ class Processor {
     int index;
   };
   // Runs the codes of block with executor's Load and Lb for the sector block at offset;
-  // store(const bc::Store&) stores and tells whether the value was finite.
+  // store(const Instr&) stores and tells whether the value was finite.
   template <class E, class StoreFn>
   BlockEnd RunBlock(E* executor, std::size_t block, int offset, StoreFn store);
   // The report after a value that is not finite in unit u, at code index of its block.
@@ -171,12 +188,15 @@ class Processor {
   std::vector<bc::SectionHeader> shv_;
   std::vector<bc::BlockHeader> bhv_;
   std::vector<bc::Code> cv_;
+  std::vector<Instr> iv_;
   std::vector<ExecutionUnit> euv_;
   std::vector<int> code_offset_;
   std::vector<const bc::Mounter*> mounters_;  // per section
   double* tmp_ = nullptr;
   const TimeseriesVector* tv_ = nullptr;
   boost::random::mt19937* rng_ = nullptr;
+  std::size_t failed_unit_ = 0;
+  bool failed_stored_ = false;
 };
 
 }  // namespace runtime

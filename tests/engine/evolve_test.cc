@@ -261,6 +261,35 @@ TEST(Evolve, FailureInTheFifthStep) {
   EXPECT_EQ(job.box().Read("history"), OneEntryHistory(4, {4, 10, 1, 7, 1, 0}));
 }
 
+TEST(Evolve, LayersClearedBetweenSteps) {
+  // z#0 is stored in the first step only (a return skips the store later): from the second
+  // step on it holds 0 again. x#0 := 1 / (1 - time) fails in the second step, before y#0,
+  // stored by the block after it, could be: the output data has y cleared too.
+  const std::string module = kA;
+  Job job(LayoutStream({{kA, {{1, "x"}, {2, "y"}, {3, "z"}}, {{kP}}}}),
+          Assemble("1\n  load $1 %time\n  loadi $2 0.5\n  $3 = (gt $1 $2)\n  br $3 L0\n"
+                   "  loadi $0 7\n  store %z#0 $0\n L0:\n  ret\n" + module + " %z#0 4\n"
+                   "  loadi $2 1\n  load $3 %time\n  $1 = (minus $2 $3)\n  loadi $4 1\n"
+                   "  $0 = (divide $4 $1)\n  store %x#0 $0\n" + module + " %x#0 5\n"
+                   "  loadi $0 5\n  store %y#0 $0\n" + module + " %y#0 1\n"),
+          {0, 3, 1, 7, 0, 0, 0});
+  Result r = job.Run({"--input-data", "start", "--output-data", "out"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("+Inf happened at 4, stopped\n", 0), 0u) << r.err;
+  EXPECT_EQ(job.box().Read("isd"), Doubles({1, 3, 1, 7, 1, 5, 7}));
+  EXPECT_EQ(job.box().Read("out"),
+            Doubles({1, 3, 1, 7, std::numeric_limits<double>::infinity(), 0, 0}));
+
+  // Without the failure: z is 0 in the rows after the first.
+  Job job2(LayoutStream({{kA, {{1, "z"}}, {{kP}}}}),
+           Assemble("1\n  load $1 %time\n  loadi $2 0.5\n  $3 = (gt $1 $2)\n  br $3 L0\n"
+                    "  loadi $0 7\n  store %z#0 $0\n L0:\n  ret\n" + module + " %z#0 4\n"),
+           {0, 3, 1, 7, 0});
+  r = job2.Run({"--input-data", "start"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(job2.box().Read("isd"), Doubles({1, 3, 1, 7, 7, 2, 3, 1, 7, 0, 3, 3, 1, 7, 0}));
+}
+
 TEST(Evolve, MainAndPostStepBytecode) {
   // x#0 := x + 1, then after the step y := the new x.
   Job job(XyLayout(),

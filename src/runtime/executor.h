@@ -20,6 +20,9 @@ namespace runtime {
 
 class Executor {
  public:
+  // Process runs the units of repeating blocks in lockstep (runtime/lockstep.h).
+  static constexpr bool kLockstep = true;
+
   explicit Executor(std::size_t layer_size) : layer_size_(layer_size) {}
   Executor(const Executor&) = delete;
   Executor& operator=(const Executor&) = delete;

@@ -21,6 +21,9 @@ namespace init {
 // slots and of stage slot 0, and stores into stage slot 0.
 class Executor {
  public:
+  // Process runs the units one by one: the run happens once.
+  static constexpr bool kLockstep = false;
+
   explicit Executor(std::size_t layer_size) : layer_size_(layer_size) {}
   Executor(const Executor&) = delete;
   Executor& operator=(const Executor&) = delete;

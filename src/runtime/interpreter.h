@@ -6,11 +6,14 @@
 #ifndef OSTREL_RUNTIME_INTERPRETER_H_
 #define OSTREL_RUNTIME_INTERPRETER_H_
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <iostream>
 
 #include "numeric/operation.h"
 #include "numeric/prng.h"
+#include "runtime/history.h"
 #include "runtime/processor.h"
 
 namespace runtime {
@@ -70,24 +73,176 @@ Processor::BlockEnd Processor::RunBlock(E* executor, std::size_t block, int offs
 }
 
 template <class E>
+bool Processor::RunUnits(E* executor, std::size_t begin, std::size_t end) {
+  for (failed_unit_ = begin; failed_unit_ < end; ++failed_unit_) {
+    const ExecutionUnit& u = euv_[failed_unit_];
+    const int offset = u.offset();
+    const std::vector<int>& flows = u.flow_addrs();
+    BlockEnd e = RunBlock(executor, u.block_index(), offset,
+                          [&](const Instr& s) { return executor->Store(s, offset, flows); });
+    if (e.end == End::kNotFinite) {
+      ReportNotFinite(u, e.index);
+      failed_stored_ = true;
+      return false;
+    }
+    if (e.end == End::kLdFailed) {
+      ReportLd(u.block_index(), e.index);
+      return false;
+    }
+  }
+  return true;
+}
+
+namespace lanes {
+
+// The value of an operand for sector j of a lockstep run.
+struct Lane {
+  const double* p;
+  double operator()(std::size_t j) const { return p[j]; }
+};
+struct Gather {
+  const double* base;
+  const int* offs;
+  double operator()(std::size_t j) const { return base[offs[j]]; }
+};
+struct Number {
+  double v;
+  double operator()(std::size_t) const { return v; }
+};
+
+// Calls k with the operand as one of the three above.
+template <class K>
+inline void WithOperand(const Operand& o, const double* lanes, const double* data,
+                        const double* prev, const int* offs, K&& k) {
+  switch (o.kind) {
+    case Operand::kLane: k(Lane{lanes + static_cast<std::size_t>(o.lane) * kLockstepWidth}); break;
+    case Operand::kData: k(Gather{data + o.rel, offs}); break;
+    case Operand::kPrev: k(Gather{prev + o.rel, offs}); break;
+    case Operand::kNumber: k(Number{o.number}); break;
+    case Operand::kAbsolute: k(Number{data[o.rel]}); break;
+  }
+}
+
+}  // namespace lanes
+
+template <class E>
+bool Processor::RunLockstep(E* executor, const LockstepGroup& g, std::size_t j0, std::size_t j1) {
+  constexpr std::size_t W = kLockstepWidth;
+  const std::size_t n = j1 - j0;
+  double* const data = executor->data();
+  const double* const prev = executor->prev();
+  const History* const history = executor->history();
+  double* const lanes = lanes_.data();
+  undo_blocks_ = 0;
+  try {
+    for (std::size_t q = 0; q < g.period; ++q) {
+      const std::size_t block = euv_[g.first + q].block_index();
+      const LaneBlock& lb = plan_.lane_blocks[static_cast<std::size_t>(plan_.lane_block[block])];
+      const int* const offs = g.offsets.data() + q * g.count + j0;
+      auto operand = [&](const Operand& o, auto&& k) {
+        lanes::WithOperand(o, lanes, data, prev, offs, k);
+      };
+      for (const LaneOp& op : lb.ops) {
+        double* const a = lanes + static_cast<std::size_t>(op.a) * W;
+        switch (op.op) {
+          case Op::kLb:
+            operand(op.b, [&](auto b) {
+              for (std::size_t j = 0; j < n; ++j) a[j] = history[offs[j] + op.so].Lookback(b(j));
+            });
+            break;
+          case Op::kLd: {
+            bool found = true;
+            operand(op.b, [&](auto b) {
+              for (std::size_t j = 0; j < n && found; ++j)
+                found = LookupTimeseries(tv_, op.i0, op.column, b(j), &a[j]);
+            });
+            if (!found) return false;
+            break;
+          }
+#define OSTREL_LANES_CALL1(word, token, enumerator, operands, meaning)                        \
+  case Op::kCall1_##token:                                                                    \
+    operand(op.b, [&](auto b) {                                                               \
+      for (std::size_t j = 0; j < n; ++j) a[j] = numeric::Call1<bc::Call1::enumerator>(b(j)); \
+    });                                                                                       \
+    break;
+            OSTREL_BC_CALL1_OPERATIONS(OSTREL_LANES_CALL1)
+#undef OSTREL_LANES_CALL1
+#define OSTREL_LANES_CALL2(word, token, enumerator, operands, meaning)   \
+  case Op::kCall2_##token:                                               \
+    operand(op.b, [&](auto b) {                                          \
+      operand(op.c, [&](auto c) {                                        \
+        for (std::size_t j = 0; j < n; ++j)                              \
+          a[j] = numeric::Call2<bc::Call2::enumerator>(b(j), c(j), 0.0); \
+      });                                                                \
+    });                                                                  \
+    break;
+            OSTREL_BC_CALL2_OPERATIONS(OSTREL_LANES_CALL2)
+#undef OSTREL_LANES_CALL2
+          default: break;  // not in a lane program
+        }
+      }
+      // The store, unit after unit, as they would have run, keeping what it overwrites.
+      bool finite = true;
+      double* const target = data + lb.rel;
+      double* const old = store_old_.data() + q * W;
+      operand(lb.value, [&](auto v) {
+        if (g.max_flows == 0) {
+          for (std::size_t j = 0; j < n; ++j) {
+            double* const d = target + offs[j];
+            const double x = v(j);
+            old[j] = *d;
+            *d = x;
+            finite &= std::isfinite(x);
+          }
+        } else {
+          const std::size_t* const fb = g.flow_begin.data() + q * g.count + j0;
+          const int* const flows = g.flows.data();
+          double* const flow_old = flow_old_.data();
+          for (std::size_t j = 0; j < n; ++j) {
+            double* const d = target + offs[j];
+            const double x = v(j);
+            old[j] = *d;
+            *d = x;
+            for (std::size_t f = fb[j]; f < fb[j + 1]; ++f) {
+              flow_old[f] = data[flows[f]];
+              data[flows[f]] += x;
+            }
+            finite &= std::isfinite(x);
+          }
+        }
+      });
+      undo_blocks_ = q + 1;
+      if (!finite) return false;
+      // The registers as the block left them in the last sector.
+      for (const auto& [r, o] : lb.registers) operand(o, [&](auto v) { tmp_[r] = v(n - 1); });
+    }
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+template <class E>
 bool Processor::Process(E* executor) {
   failed_stored_ = false;
   try {
-    for (failed_unit_ = 0; failed_unit_ < euv_.size(); ++failed_unit_) {
-      const ExecutionUnit& u = euv_[failed_unit_];
-      const int offset = u.offset();
-      const std::vector<int>& flows = u.flow_addrs();
-      BlockEnd end = RunBlock(executor, u.block_index(), offset,
-                              [&](const Instr& s) { return executor->Store(s, offset, flows); });
-      if (end.end == End::kNotFinite) {
-        ReportNotFinite(u, end.index);
-        failed_stored_ = true;
-        return false;
+    if constexpr (E::kLockstep) {
+      for (const LockstepPlan::Segment& s : plan_.segments) {
+        if (s.group < 0) {
+          if (!RunUnits(executor, s.begin, s.end)) return false;
+          continue;
+        }
+        const LockstepGroup& g = plan_.groups[static_cast<std::size_t>(s.group)];
+        for (std::size_t j0 = 0; j0 < g.count; j0 += kLockstepWidth) {
+          const std::size_t j1 = std::min(g.count, j0 + kLockstepWidth);
+          if (RunLockstep(executor, g, j0, j1)) continue;
+          // Undone, the sectors run again unit by unit: the failure shows as it would have.
+          Undo(g, j0, j1, executor->data());
+          if (!RunUnits(executor, g.first + j0 * g.period, g.first + j1 * g.period)) return false;
+        }
       }
-      if (end.end == End::kLdFailed) {
-        ReportLd(u.block_index(), end.index);
-        return false;
-      }
+    } else if (!RunUnits(executor, 0, euv_.size())) {
+      return false;
     }
   } catch (const std::exception& e) {
     std::cerr << e.what() << std::endl;

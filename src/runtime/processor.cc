@@ -442,7 +442,26 @@ bool Processor::SolveDependencies(int nol, const FlowInboundMap* inbound,
   }
   euv_.reserve(edv.size());
   for (std::size_t i : schedule.order) euv_.push_back(std::move(edv[i].eu_));
+  plan_ = PlanLockstep(*this);
+  lanes_.assign(static_cast<std::size_t>(plan_.max_nod) * kLockstepWidth, 0.0);
+  store_old_.assign(plan_.max_period * kLockstepWidth, 0.0);
+  flow_old_.assign(plan_.max_flows, 0.0);
   return true;
+}
+
+void Processor::Undo(const LockstepGroup& g, std::size_t j0, std::size_t j1, double* data) const {
+  // No address is written twice in a group: the order does not matter.
+  for (std::size_t q = 0; q < undo_blocks_; ++q) {
+    const std::size_t block = euv_[g.first + q].block_index();
+    const std::int64_t rel =
+        plan_.lane_blocks[static_cast<std::size_t>(plan_.lane_block[block])].rel;
+    for (std::size_t j = j0; j < j1; ++j) {
+      const std::size_t i = q * g.count + j;
+      data[g.offsets[i] + rel] = store_old_[q * kLockstepWidth + (j - j0)];
+      for (std::size_t f = g.flow_begin[i]; f < g.flow_begin[i + 1]; ++f)
+        data[g.flows[f]] = flow_old_[f];
+    }
+  }
 }
 
 void Processor::SolveConstantDisposition(FlowOutboundMap* outbound, const double* input,

@@ -28,6 +28,7 @@
 #include "runtime/code.h"
 #include "runtime/execution.h"
 #include "runtime/flow_map.h"
+#include "runtime/lockstep.h"
 #include "runtime/timeseries.h"
 
 namespace runtime {
@@ -148,6 +149,8 @@ class Processor {
   const bc::Mounter& mounter(std::size_t section) const { return *mounters_[section]; }
   // The main bytecode's units in execution order, after SolveDependencies.
   const std::vector<ExecutionUnit>& units() const { return euv_; }
+  // How Process runs them for an executor that runs in lockstep, after SolveDependencies.
+  const LockstepPlan& lockstep() const { return plan_; }
   double* tmp() const { return tmp_; }
   boost::random::mt19937* rng() const { return rng_; }
 
@@ -162,6 +165,16 @@ class Processor {
   // store(const Instr&) stores and tells whether the value was finite.
   template <class E, class StoreFn>
   BlockEnd RunBlock(E* executor, std::size_t block, int offset, StoreFn store);
+  // Runs units [begin, end) one by one; false after the report of the failure.
+  template <class E>
+  bool RunUnits(E* executor, std::size_t begin, std::size_t end);
+  // Runs units j0 to j1 - 1 of every block of group g in lockstep; false, the layers as
+  // they were before and nothing printed, when any of them fails.
+  template <class E>
+  bool RunLockstep(E* executor, const LockstepGroup& g, std::size_t j0, std::size_t j1);
+  // Writes back into data what the stores and flows of the first undo_blocks_ blocks of
+  // the lockstep run of g, sectors j0 to j1 - 1, overwrote.
+  void Undo(const LockstepGroup& g, std::size_t j0, std::size_t j1, double* data) const;
   // The report after a value that is not finite in unit u, at code index of its block.
   void ReportNotFinite(const ExecutionUnit& u, int index) const;
   // "failed to load data: " and the code's index in codes().
@@ -197,6 +210,13 @@ class Processor {
   boost::random::mt19937* rng_ = nullptr;
   std::size_t failed_unit_ = 0;
   bool failed_stored_ = false;
+  LockstepPlan plan_;
+  std::vector<double> lanes_;  // the registers of a lockstep run: lanes_[r * width + j]
+  // What a lockstep run overwrote: the stores' old values (store_old_[q * width + j]) and
+  // the flow targets' (flow_old_[f] for g.flows[f]), for its first undo_blocks_ blocks.
+  std::vector<double> store_old_;
+  std::vector<double> flow_old_;
+  std::size_t undo_blocks_ = 0;
 };
 
 }  // namespace runtime

@@ -7,7 +7,7 @@ PACKAGES="cmake g++ make pkg-config libsqlite3-dev sqlite3 libxml2-dev
 libprotobuf-dev protobuf-compiler libboost-dev libboost-program-options-dev
 libboost-filesystem-dev libboost-system-dev libboost-random-dev libboost-math-dev
 libsbml5-dev flex bison gnuplot-nox libgtest-dev libgmock-dev libbenchmark-dev time locales
-python3"
+python3 clang libclang-rt-14-dev llvm"
 
 missing=""
 for p in $PACKAGES; do

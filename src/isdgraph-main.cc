@@ -194,7 +194,9 @@ int main(int argc, char** argv) {
   table.options().add_options()
       ("gnuplot", po::value<std::string>(), "Command for gnuplot")
       ("isdcsv", po::value<std::string>(), "Command for isdcsv")
-      ("isdtrim", po::value<std::string>(), "Command for isdtrim")
+      ("isdtrim", po::value<std::string>(), "Command for isdtrim");
+  table.AddHelpHere();
+  table.options().add_options()
       ("output,o", po::value<std::string>(), "Output file name")
       ("input", po::value<std::string>(), "Input file name");
   table.positional().add("input", 1);

@@ -85,3 +85,22 @@ bool ReadDecimalNumber(const std::string& text, std::string* trimmed, double* va
   *value = d;
   return true;
 }
+
+bool ReadLeadingInt(const char* text, int* value) {
+  const char* p = text;
+  while (IsSpace(*p)) ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  // Accumulated as a negative number, whose range reaches INT_MIN.
+  long long n = 0;
+  for (; IsDigit(*p); ++p) {
+    n = n * 10 - (*p - '0');
+    if (n < INT_MIN) return false;
+  }
+  if (!negative) {
+    if (n < -static_cast<long long>(INT_MAX)) return false;
+    n = -n;
+  }
+  *value = static_cast<int>(n);
+  return true;
+}

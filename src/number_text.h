@@ -23,4 +23,10 @@ std::string ShortestText(double d);
 // the white space and *value its value.
 bool ReadDecimalNumber(const std::string& text, std::string* trimmed, double* value);
 
+// The leading decimal integer of text as atoi reads it: white space, an optional sign and
+// the digits up to the first other character; text without such digits gives 0. False when
+// the digits leave the range of int (where atoi's result is undefined); *value is then
+// unchanged.
+bool ReadLeadingInt(const char* text, int* value);
+
 #endif

@@ -17,7 +17,8 @@ bool IsHelpArgument(const char* arg);
 [[noreturn]] void ExitWithUsage(const std::string& synopsis, int status);
 
 // An options table with "help,h" "Show this message" built in, plus positional names. The
-// help option comes last in the printed table, after the options the program adds.
+// help option comes last in the printed table, after the options the program adds, unless
+// the program places it with AddHelpHere.
 class OptionsTable {
  public:
   // usage_suffix follows the invocation name on the usage line, e.g. " [OPTIONS] [PATH]".
@@ -25,6 +26,9 @@ class OptionsTable {
 
   // The table to add the program's own options to, before Parse.
   po::options_description& options() { return options_; }
+  // Puts the help option here, between the options added before and after, for a table
+  // whose help row is not the last one.
+  void AddHelpHere() const { AddHelp(); }
   po::positional_options_description& positional() { return positional_; }
 
   // Parses argv into vm. False when the command line does not parse (unknown option, too

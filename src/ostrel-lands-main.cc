@@ -104,7 +104,10 @@ int main(int argc, char** argv) {
 
   std::string line;
   if (nc.has_sts() && nc.has_td()) {
-    line = ShortestText(RunLength(nc, units)) + " " + StepText(nc.td());
+    // The step is checked first, so that a refused step is reported as such whatever
+    // else is wrong.
+    std::string step = StepText(nc.td());
+    line = ShortestText(RunLength(nc, units)) + " " + step;
   } else if (nc.has_sts()) {
     double value = 0;
     line = SpanText(nc.sts(), &value) + " 0.01";

@@ -4,6 +4,8 @@
 // into the method file.
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -100,9 +102,16 @@ int main(int argc, char** argv) {
     Fail("failed to serialize NumericalConfiguration");
   }
   if (argc == 3) {
+    const std::string& line = nc.has_integration() ? nc.integration() : "unspecified";
+    // The method line becomes the first token of the run configuration, whose tokens are
+    // separated by white space: a name of several words would shift the run length, step
+    // and granularity that follow it.
+    if (std::any_of(line.begin(), line.end(),
+                    [](unsigned char c) { return std::isspace(c) != 0; })) {
+      Fail("invalid name of integration: " + line);
+    }
     FILE* method = std::fopen(argv[2], "w");
     if (!method) Fail(std::string("failed to open method file: ") + argv[2]);
-    const std::string& line = nc.has_integration() ? nc.integration() : "unspecified";
     if (std::fprintf(method, "%s\n", line.c_str()) < 0 || std::fclose(method) != 0) {
       Fail(std::string("failed to write method file: ") + argv[2]);
     }

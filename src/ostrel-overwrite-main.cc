@@ -2,6 +2,7 @@
 // into a layer at the slots the layout gives them: DATA in, OUTPUT out, one layer each.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iostream>
@@ -112,13 +113,21 @@ int main(int argc, char** argv) {
   }
   google::protobuf::ShutdownProtobufLibrary();
 
-  std::vector<double> data(static_cast<std::size_t>(*layer_size));
+  // The layer grows with what DATA brings, so that the size of a damaged layout takes no
+  // more memory than the file holds.
+  std::vector<double> data;
   {
     std::ifstream ifs(data_path, std::ios::binary);
     if (!ifs.is_open()) Fail("could not open " + data_path);
-    if (!ifs.read(reinterpret_cast<char*>(data.data()),
-                  static_cast<std::streamsize>(data.size() * sizeof(double))))
-      Fail("missing or short input");
+    const std::size_t size = static_cast<std::size_t>(*layer_size);
+    constexpr std::size_t kPiece = 1 << 17;
+    while (data.size() < size) {
+      std::size_t old = data.size();
+      data.resize(old + std::min(kPiece, size - old));
+      if (!ifs.read(reinterpret_cast<char*>(data.data() + old),
+                    static_cast<std::streamsize>((data.size() - old) * sizeof(double))))
+        Fail("missing or short input");
+    }
   }
   {
     // Only read: a mistyped path fails to open instead of leaving an empty database behind.

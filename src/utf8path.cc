@@ -2,6 +2,7 @@
 #include "utf8path.h"
 
 #include <cstring>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -9,9 +10,9 @@
 
 namespace {
 
-// Ends the program with the message, the offending text and where the check failed.
-[[noreturn]] void ConversionFailure(const char* message, const std::string& text, int line) {
-  Fail(std::string(message) + text + ": src/utf8path.cc:" + std::to_string(line));
+// The failure line: the message, the offending text and where the check failed.
+std::string ConversionFailure(const char* message, const std::string& text, int line) {
+  return std::string(message) + text + ": src/utf8path.cc:" + std::to_string(line);
 }
 
 std::string QuotedPath(const boost::filesystem::path& path) {
@@ -59,16 +60,44 @@ bool IsValidUtf8(const char* s, std::size_t n) {
   return true;
 }
 
-char* GetUtf8FromPath(const boost::filesystem::path& path) {
+namespace {
+
+// The checked conversions: an empty text, or the failure line.
+std::string PathToUtf8(const boost::filesystem::path& path, std::string* utf8) {
   const std::string& s = path.native();
   if (s.empty()) {
-    ConversionFailure("failed to convert path into a file name encoded in UTF-8: ",
-                      QuotedPath(path), __LINE__);
+    return ConversionFailure("failed to convert path into a file name encoded in UTF-8: ",
+                             QuotedPath(path), __LINE__);
   }
   if (!IsValidUtf8(s.data(), s.size())) {
-    ConversionFailure("failed to convert path into file name encoded in UTF-8: ",
-                      QuotedPath(path), __LINE__);
+    return ConversionFailure("failed to convert path into file name encoded in UTF-8: ",
+                             QuotedPath(path), __LINE__);
   }
+  *utf8 = s;
+  return std::string();
+}
+
+std::string Utf8ToPath(const char* utf8, boost::filesystem::path* path) {
+  std::size_t n = std::strlen(utf8);
+  if (!IsValidUtf8(utf8, n)) {
+    return ConversionFailure("failed to convert file name encoded in UTF-8: ", utf8, __LINE__);
+  }
+  *path = boost::filesystem::path(std::string(utf8, n));
+  return std::string();
+}
+
+bool Reported(const std::string& failure) {
+  if (failure.empty()) return true;
+  std::cerr << failure << std::endl;
+  return false;
+}
+
+}  // namespace
+
+char* GetUtf8FromPath(const boost::filesystem::path& path) {
+  std::string s;
+  std::string failure = PathToUtf8(path, &s);
+  if (!failure.empty()) Fail(failure);
   char* utf8 = new char[s.size() + 1];
   std::memcpy(utf8, s.data(), s.size());
   utf8[s.size()] = '\0';
@@ -76,9 +105,16 @@ char* GetUtf8FromPath(const boost::filesystem::path& path) {
 }
 
 boost::filesystem::path GetPathFromUtf8(const char* utf8) {
-  std::size_t n = std::strlen(utf8);
-  if (!IsValidUtf8(utf8, n)) {
-    ConversionFailure("failed to convert file name encoded in UTF-8: ", utf8, __LINE__);
-  }
-  return boost::filesystem::path(std::string(utf8, n));
+  boost::filesystem::path path;
+  std::string failure = Utf8ToPath(utf8, &path);
+  if (!failure.empty()) Fail(failure);
+  return path;
+}
+
+bool ConvertPathToUtf8(const boost::filesystem::path& path, std::string* utf8) {
+  return Reported(PathToUtf8(path, utf8));
+}
+
+bool ConvertUtf8ToPath(const char* utf8, boost::filesystem::path* path) {
+  return Reported(Utf8ToPath(utf8, path));
 }

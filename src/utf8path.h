@@ -4,6 +4,7 @@
 #define OSTREL_UTF8PATH_H_
 
 #include <cstddef>
+#include <string>
 
 #include <boost/filesystem/path.hpp>
 
@@ -14,6 +15,11 @@ char* GetUtf8FromPath(const boost::filesystem::path& path);
 // The path named by NUL-terminated UTF-8 text; the empty text gives the empty path. Ends the
 // program with status 1 when the text is not valid UTF-8.
 boost::filesystem::path GetPathFromUtf8(const char* utf8);
+
+// The same conversions for shared code that passes a failure on to its caller: false after
+// the same line on standard error, and the program goes on.
+bool ConvertPathToUtf8(const boost::filesystem::path& path, std::string* utf8);
+bool ConvertUtf8ToPath(const char* utf8, boost::filesystem::path* path);
 
 // True when the n bytes at s are well-formed UTF-8 (no overlong forms, no surrogates,
 // nothing above U+10FFFF).

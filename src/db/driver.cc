@@ -9,12 +9,13 @@
 
 namespace db {
 
-Driver::Driver(const char* path, int flags) {
-  if (sqlite3_open_v2(path, &db_, flags, nullptr) !=
-      SQLITE_OK) {
+Driver::Driver(const char* path, int flags) : Driver(path, flags, "failed to open database: ") {}
+
+Driver::Driver(const char* path, int flags, const char* failure) {
+  if (sqlite3_open_v2(path, &db_, flags, nullptr) != SQLITE_OK) {
     sqlite3_close(db_);
     db_ = nullptr;
-    Fail(std::string("failed to open database: ") + path);
+    Fail(std::string(failure) + path);
   }
 }
 
@@ -36,6 +37,14 @@ Statement::Statement(sqlite3* db, const char* sql) {
     sqlite3_finalize(stmt_);
     stmt_ = nullptr;
     Fail("failed to prepare statement: " + std::to_string(rc));
+  }
+}
+
+Statement::Statement(sqlite3* db, const char* sql, int* rc) {
+  *rc = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+  if (*rc != SQLITE_OK) {
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
   }
 }
 

@@ -22,6 +22,8 @@ class Driver {
   static constexpr int kReadOnly = SQLITE_OPEN_READONLY;
   explicit Driver(const char* path, int flags = kReadWrite);
   explicit Driver(const std::string& path, int flags = kReadWrite) : Driver(path.c_str(), flags) {}
+  // The same with the program's own message: failure and the path.
+  Driver(const char* path, int flags, const char* failure);
   ~Driver();
   Driver(const Driver&) = delete;
   Driver& operator=(const Driver&) = delete;
@@ -42,6 +44,9 @@ class Statement {
   // Prepares sql. On failure prints "failed to prepare statement: " and the SQLite result
   // code and ends the program with status 1.
   Statement(sqlite3* db, const char* sql);
+  // Prepares sql for a caller that reports a failure in its own words: *rc gets the result
+  // code, and on failure get() is null and nothing is printed.
+  Statement(sqlite3* db, const char* sql, int* rc);
   ~Statement();
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;

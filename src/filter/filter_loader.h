@@ -38,6 +38,8 @@ class FilterLoader {
       if (!UnpackFromIstream(column, &ifs_)) return ReportFilter("could not read Column");
       handler->ReadColumn(&column);
     }
+    // The end of the stream is clean only when no read failed there.
+    if (ifs_.bad()) return ReportFilter("could not read Column");
     return true;
   }
 

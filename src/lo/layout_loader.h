@@ -25,14 +25,18 @@ class LayoutLoader {
 
   // Reads the whole stream: per track, the Track, its nod Data and its nos Sector records
   // (a count of 0 or less reads none), handing each to the handler as soon as it is read.
-  // False after one line on standard error: "failed to open layout file", "could not read
+  // False after one line on standard error: "failed to open layout file" (a directory
+  // too), "could not read
   // Track", "could not read Data" or "could not read Sector" when the record due is
   // missing, truncated or unparsable, or the CheckDataSize line for a negative Data.size.
   // What the handler got before a failure stays with it.
   template <class Handler>
   bool Load(Handler* handler) {
-    if (!ifs_.is_open()) return ReportLayout("failed to open layout file");
-    while (ifs_.peek() != std::ifstream::traits_type::eof()) {
+    typedef std::ifstream::traits_type Traits;
+    // A directory opens as a stream but cannot be read: it is no layout file either.
+    if (!ifs_.is_open() || (ifs_.peek() == Traits::eof() && ifs_.bad()))
+      return ReportLayout("failed to open layout file");
+    while (ifs_.peek() != Traits::eof()) {
       auto track = std::make_unique<Track>();
       if (!UnpackFromIstream(*track, &ifs_)) return ReportLayout("could not read Track");
       int nod = track->nod();
@@ -50,6 +54,8 @@ class LayoutLoader {
         handler->AddSector(sector.release());
       }
     }
+    // The end of the stream is clean only when no read failed there.
+    if (ifs_.bad()) return ReportLayout("could not read Track");
     return true;
   }
 

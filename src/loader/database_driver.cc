@@ -2,7 +2,6 @@
 #include "loader/database_driver.h"
 
 #include <cstdio>
-#include <memory>
 
 #include <boost/filesystem/operations.hpp>
 
@@ -167,7 +166,9 @@ bool DatabaseDriver::SaveImport(const Module* module, const Import* import,
   Text ref;
   if (*import->type_ == "external") {
     if (import->iref_) {
-      ref = ResolveReference(*import->iref_, path);
+      std::optional<std::string> resolved = ResolveReference(*import->iref_, path);
+      if (!resolved) return false;
+      ref = *resolved;
     } else if (import->xref_) {
       ref = import->xref_;
     } else if (!import->zref_) {
@@ -226,20 +227,25 @@ bool DatabaseDriver::SavePort(const Module* module, const Port* port) {
 bool DatabaseDriver::SaveTimeseries(const Module* module, const Timeseries* ts,
                                     const boost::filesystem::path& path) {
   if (!CheckModuleSaved(module)) return false;
+  std::optional<std::string> ref = ResolveReference(*ts->iref_, path);
+  if (!ref) return false;
   return Row(&timeseries_stmt_)
       .Int("module_rowid", module->rowid_)
       .Text("timeseries_id", ts->timeseries_id_)
       .Text("format", ts->format_)
-      .Text("ref", ResolveReference(*ts->iref_, path))
+      .Text("ref", *ref)
       .Insert();
 }
 
-std::string ResolveReference(const std::string& ref, const boost::filesystem::path& model_path) {
-  boost::filesystem::path path = GetPathFromUtf8(ref.c_str());
+std::optional<std::string> ResolveReference(const std::string& ref,
+                                            const boost::filesystem::path& model_path) {
+  boost::filesystem::path path;
+  if (!ConvertUtf8ToPath(ref.c_str(), &path)) return std::nullopt;
   if (path.has_root_directory()) return ref;
   boost::filesystem::path base = boost::filesystem::absolute(model_path).parent_path();
-  std::unique_ptr<char[]> utf8(GetUtf8FromPath(boost::filesystem::absolute(path, base)));
-  return utf8.get();
+  std::string utf8;
+  if (!ConvertPathToUtf8(boost::filesystem::absolute(path, base), &utf8)) return std::nullopt;
+  return utf8;
 }
 
 }  // namespace loader

@@ -7,6 +7,9 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+#include <string>
+
 #include <boost/filesystem/path.hpp>
 
 #include "db/driver.h"
@@ -52,8 +55,10 @@ class DatabaseDriver {
 };
 
 // The absolute form of a reference found in the model file at model_path: a path with a root
-// directory stays as written, any other is joined to the model file's directory.
-std::string ResolveReference(const std::string& ref, const boost::filesystem::path& model_path);
+// directory stays as written, any other is joined to the model file's directory. Nullopt
+// after the path helpers' line on standard error when ref or the joined path is no UTF-8.
+std::optional<std::string> ResolveReference(const std::string& ref,
+                                            const boost::filesystem::path& model_path);
 
 }  // namespace loader
 

@@ -16,9 +16,29 @@ struct ReaderDeleter {
   void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
 };
 
+void IgnoreReport(void*, const char*, ...) {}
+
+// While it lives, the XML library's reports that reach no parser (such as "Is a directory"
+// when the file is opened) are dropped: libSBML reads the document next and names the
+// fault in the one line the program prints.
+class QuietLibrary {
+ public:
+  QuietLibrary() : func_(xmlGenericError), context_(xmlGenericErrorContext) {
+    xmlSetGenericErrorFunc(nullptr, IgnoreReport);
+  }
+  ~QuietLibrary() { xmlSetGenericErrorFunc(context_, func_); }
+  QuietLibrary(const QuietLibrary&) = delete;
+  QuietLibrary& operator=(const QuietLibrary&) = delete;
+
+ private:
+  xmlGenericErrorFunc func_;
+  void* context_;
+};
+
 }  // namespace
 
 bool CheckNesting(const std::string& path, std::string* error) {
+  QuietLibrary quiet;
   // No network, no DTD, no entity substitution; the depth is counted here, so libxml2's
   // own bound (which would end the walk as an error) is lifted. The walk stops at the
   // first element beyond the bound, so memory stays bounded too.

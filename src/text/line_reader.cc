@@ -6,10 +6,21 @@
 namespace text {
 
 LineReader::LineReader(const std::string& path, std::size_t max_size)
-    : ifs_(path), path_(path), max_size_(max_size) {}
+    : ifs_(path), path_(path), max_size_(max_size) {
+  // The stream notes a failed first read (a directory's) instead of throwing it.
+  if (ifs_.is_open() && ifs_.peek() == std::ifstream::traits_type::eof() && ifs_.bad())
+    ifs_.close();
+}
 
 LineReader::Status LineReader::Next(std::string* line) {
-  Status status = Read(line);
+  Status status;
+  // The file buffer throws when a read fails.
+  try {
+    status = Read(line);
+  } catch (const std::ios_base::failure&) {
+    std::cerr << "failed to read file: " << path_ << std::endl;
+    return kFailed;
+  }
   return status == kTooLong ? TooLong() : status;
 }
 

@@ -15,8 +15,8 @@ constexpr std::size_t kMaxLineSize = 1023;
 
 class LineReader {
  public:
-  // Opens path as text; is_open tells whether that worked. Lines may hold up to max_size
-  // characters.
+  // Opens path as text; is_open tells whether that worked (a directory, which opens but
+  // cannot be read, is not open). Lines may hold up to max_size characters.
   explicit LineReader(const std::string& path, std::size_t max_size = kMaxLineSize);
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
@@ -27,11 +27,13 @@ class LineReader {
 
   // Reads the next line, without its line end, into *line: kLine, or kEnd when the file has
   // no further line. kFailed after printing "line too long: " with the path and the line
-  // number (path:N) for a line of more than the limit of characters.
+  // number (path:N) for a line of more than the limit of characters, or "failed to read
+  // file: " with the path when reading fails.
   Status Next(std::string* line);
 
   // As Next, but a line over the limit gives kTooLong without a message, *line then
-  // holding its first characters (more than the limit).
+  // holding its first characters (more than the limit), and a failed read throws
+  // std::ios_base::failure.
   Status Read(std::string* line);
 
  private:

@@ -85,4 +85,23 @@ TEST(ReadDecimalNumber, RefusesEveryOtherText) {
   }
 }
 
+TEST(ReadLeadingInt, ReadsAsAtoiDoesAndRefusesWhatLeavesInt) {
+  struct Case {
+    const char* text;
+    int value;
+  };
+  for (const Case& c : {Case{"5", 5}, Case{" +12x", 12}, Case{"-3", -3}, Case{"5x", 5},
+                        Case{"x5", 0}, Case{"", 0}, Case{"-", 0}, Case{"2147483647", 2147483647},
+                        Case{"-2147483648", -2147483647 - 1}, Case{"0007", 7}}) {
+    int value = 99;
+    EXPECT_TRUE(ReadLeadingInt(c.text, &value)) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+  for (const char* text : {"2147483648", "-2147483649", "99999999999999999999999"}) {
+    int value = 99;
+    EXPECT_FALSE(ReadLeadingInt(text, &value)) << text;
+    EXPECT_EQ(value, 99);
+  }
+}
+
 }  // namespace

@@ -1,5 +1,9 @@
-// Path conversions: round trips, the empty path and invalid UTF-8.
+// Path conversions: round trips, the empty path and invalid UTF-8, ending the program or
+// passing the failure on.
 #include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
 
 #include "utf8path.h"
 
@@ -27,6 +31,31 @@ TEST(Utf8PathDeathTest, InvalidUtf8IsRefused) {
                 "^failed to convert file name encoded in UTF-8: .*: src/utf8path.cc:[0-9]+\n$")
         << bad;
   }
+}
+
+// The forms that pass a failure on print the same line and let the program go on.
+TEST(Utf8Path, ConversionsThatReturnTheirFailure) {
+  std::string utf8 = "kept";
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(ConvertPathToUtf8(boost::filesystem::path(), &utf8));
+  EXPECT_TRUE(std::regex_match(testing::internal::GetCapturedStderr(),
+                               std::regex("failed to convert path into a file name encoded in "
+                                          "UTF-8: \"\": src/utf8path.cc:[0-9]+\n")));
+  EXPECT_EQ(utf8, "kept");
+
+  boost::filesystem::path path("kept");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(ConvertUtf8ToPath("a\xff", &path));
+  EXPECT_TRUE(std::regex_match(testing::internal::GetCapturedStderr(),
+                               std::regex("failed to convert file name encoded in UTF-8: a.: "
+                                          "src/utf8path.cc:[0-9]+\n")));
+  EXPECT_EQ(path, boost::filesystem::path("kept"));
+
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(ConvertUtf8ToPath("/tmp/\xe6\xa8\xa1", &path));
+  EXPECT_TRUE(ConvertPathToUtf8(path, &utf8));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(utf8, "/tmp/\xe6\xa8\xa1");
 }
 
 TEST(Utf8Path, Validator) {

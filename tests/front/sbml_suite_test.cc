@@ -275,12 +275,17 @@ TEST_P(SbmlCase, MatchesTheExpectedResults) {
   Settings settings = ReadSettings(base + "-settings.txt");
   Table expected = ReadCsv(base + "-results.csv");
   int k = StepsPerInterval(dir, name);
+  // Under the sanitizers each run costs many times more: the newest level alone still takes
+  // every case through the whole road.
   int files = 0;
-  for (const char* level : {"l2v4", "l3v1", "l3v2"}) {
+  for (const char* level : {"l3v2", "l3v1", "l2v4"}) {
     std::string file = base + "-sbml-" + level + ".xml";
     if (!fs::exists(file)) continue;
     ++files;
     CheckFile(name, file, settings, k, expected);
+#ifdef __SANITIZE_ADDRESS__
+    break;
+#endif
   }
   EXPECT_GT(files, 0);
 }

@@ -294,10 +294,15 @@ TEST(SingleRun, StopRequest) {
     if (ended == pid) break;
     if (!stopped && box.Exists("0/status")) {
       int control = open(box.Path("0/control").c_str(), O_WRONLY);
-      ASSERT_GE(control, 0);
       const char stop = 1;
-      ASSERT_EQ(pwrite(control, &stop, 1, 0), 1);
-      close(control);
+      bool written = control >= 0 && pwrite(control, &stop, 1, 0) == 1;
+      if (control >= 0) close(control);
+      if (!written) {
+        // A run that cannot be asked to stop would go on for 10^9 s: end it whole.
+        kill(-pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        FAIL() << "could not write the stop byte into 0/control";
+      }
       stopped = true;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -1,6 +1,7 @@
 // csvisd on CSV files written by the tests: the exact ISDF bytes, the way back through
 // isdcsv, every message, and inputs that end at a page boundary.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
@@ -137,6 +138,7 @@ TEST(Csvisd, FilesAndCommandLine) {
   const std::string csv = "t\r\n1\r\n";
   box.Write("in.csv", csv);
   box.Write("empty.csv", "");
+  ASSERT_EQ(mkfifo(box.Path("fifo").c_str(), 0600), 0);
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -151,6 +153,8 @@ TEST(Csvisd, FilesAndCommandLine) {
       {{"missing.csv", "out1"}, 1, "could not open input file: missing.csv\n", "out1"},
       {{"empty.csv", "out2"}, 1, "could not map input file: empty.csv\n", "out2"},
       {{".", "out3"}, 1, "could not map input file: .\n", "out3"},
+      // A named pipe is no file to map; opening it must not wait for a writer.
+      {{"fifo", "out4"}, 1, "could not map input file: fifo\n", "out4"},
       {{"in.csv", "in.csv"}, 1, "input is the same file as the output: in.csv\n", nullptr},
       {{"in.csv", "./in.csv"}, 1, "input is the same file as the output: ./in.csv\n", nullptr},
       {{"in.csv", "no/dir.isd"}, 1, "no/dir.isd: No such file or directory\n", nullptr},

@@ -1,6 +1,7 @@
 // The files of isdcsv and isdcount, which open them alike: the output refused when it is
 // the input (named, linked or on standard input), files that cannot be opened, and a full
-// disk behind a named output or standard output. The input never changes.
+// disk behind a named output or standard output. The input never changes. Also the help
+// text of the four converters that have options tables.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,6 +47,40 @@ TEST(ConverterFiles, BothPrograms) {
         EXPECT_EQ(box.Read(c.created), "") << command;
       }
     }
+  }
+}
+
+// Each table lists its rows in its own order, the help row among them.
+TEST(ConverterFiles, HelpTables) {
+  const std::string output = "  -o [ --output ] arg   Output file name\n";
+  const std::string input = "  --input arg           Input file name\n";
+  const std::string help = "  -h [ --help ]         Show this message\n";
+  struct Case {
+    const char* program;
+    std::string err;
+  } cases[] = {
+      {"isdcsv", "usage: isdcsv [OPTIONS] [PATH]\noptions:\n" + help +
+                     "  --progress arg        Send progress in percentage\n" + output + input},
+      {"isdtrim",
+       "usage: isdtrim [OPTIONS] PATH\noptions:\n"
+       "  -c [ --columns ]      Put the resulting number of columns to stdout\n" +
+           help + output + input + "\n"},
+      {"isdcount",
+       "usage: isdcount [OPTIONS] [PATH]\noptions:\n"
+       "  -c [ --columns ]      Print the column counts only\n" +
+           help + output + input},
+      {"isdgraph",
+       "usage: isdgraph [OPTIONS] PATH\noptions:\n"
+       "  --gnuplot arg         Command for gnuplot\n"
+       "  --isdcsv arg          Command for isdcsv\n"
+       "  --isdtrim arg         Command for isdtrim\n" +
+           help + output + input + "\n"},
+  };
+  for (const Case& c : cases) {
+    Result r = Sandbox().Run(c.program, {"-h"});
+    EXPECT_EQ(r.status, 0) << c.program;
+    EXPECT_EQ(r.out, "") << c.program;
+    EXPECT_EQ(r.err, c.err) << c.program;
   }
 }
 

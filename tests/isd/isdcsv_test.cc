@@ -195,6 +195,14 @@ TEST(IsdcsvProgress, Failures) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err.rfind("could not resolve progress port: no-such-service-here: ", 0), 0u)
       << r.err;
+  // A number that is no port is refused too, rather than wrapped onto another port.
+  for (const char* port : {"0", "65536", "99999", "4294967297"}) {
+    r = box.Run("isdcsv", {"--progress", port, "one.isd"});
+    EXPECT_EQ(r.status, 1) << port;
+    EXPECT_EQ(r.out, "") << port;
+    EXPECT_EQ(r.err, "could not resolve progress port: " + std::string(port) +
+                         ": not a port number\n");
+  }
   // An input whose length cannot be measured, or with nothing after its header.
   r = Shell(box, "cat one.isd | isdcsv --progress " + listener.port());
   EXPECT_EQ(r.status, 1);

@@ -217,7 +217,8 @@ TEST(OstrelLands, RunLengthAndStep) {
 TEST(OstrelLands, RefusesStepsThatAreNoPositiveNumber) {
   for (const char* step : {"0.01;id", "1 2", "0", "-0.01", "inf", "nan", "0x10", "", "$(X)",
                            "1#", "1e999", "1e-999"}) {
-    for (const char* span_unit : {"1", ""}) {  // with and without a span
+    // With a span, without one, and with one whose unit is unknown: the step is named.
+    for (const char* span_unit : {"1", "", "8"}) {
       Sandbox box;
       box.Write("nc", Nc(span_unit, "10", "1", step));
       box.Write("unitoftime", Pack<ipc::TimeUnit>(kTimeUnits));

@@ -102,6 +102,18 @@ TEST(OstrelNc, Failures) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "failed to open method file: no/dir/method.txt\n");
   EXPECT_EQ(r.out, "\x1a\x03rk4");  // nc has been written already
+
+  // The method is the first token of a run configuration: a name of several words would
+  // shift the run length, step and granularity after it, here to 1, 1 and the length.
+  for (const char* name : {"a 1 1", "runge kutta", "rk4\t2"}) {
+    Sandbox words;
+    MakeModelDb(words.Path("modeldb"),
+                std::string("INSERT INTO ncs VALUES (NULL, NULL, '") + name + "', 0, NULL)");
+    Result w = words.Run("ostrel-nc", {"modeldb", "method.txt"});
+    EXPECT_EQ(w.status, 1) << name;
+    EXPECT_EQ(w.err, std::string("invalid name of integration: ") + name + "\n");
+    EXPECT_FALSE(words.Exists("method.txt")) << name;
+  }
 }
 
 TEST(OstrelUnit, ExactBytes) {

@@ -401,12 +401,14 @@ TEST(Sbml, UnreadableModels) {
   box.Write("no-model.xml",
             "<?xml version='1.0' encoding='UTF-8'?>\n<sbml xmlns='http://www.sbml.org/sbml/"
             "level3/version2/core' level='3' version='2'/>\n");
+  ASSERT_EQ(box.Run("mkdir", {"folder.xml"}).status, 0);
   struct Case {
     const char* name;
     std::string start;  // what follows "could not create ODE model: " and the path
     std::string end;    // the end of the line
   } cases[] = {
       {"missing.xml", ": line 1: File unreadable.", ""},
+      {"folder.xml", ": line 1: File unreadable.", ""},
       {"broken.xml", ": line 1: XML content is not well-formed.", ""},
       {"empty.xml", ": line 1: XML content is not well-formed.", ""},
       {"no-id.xml", ": line 2: A Parameter object must have the required attributes",

@@ -117,6 +117,7 @@ TEST(OstrelFlow, UsageAndFiles) {
       {{"missing.db", "layout"}, 1, "failed to open database: missing.db\n"},
       {{"empty.db", "layout"}, 1, "failed to prepare statement: 1\n"},
       {{"modeldb", "missing"}, 1, "failed to open layout file\n"},
+      {{"modeldb", "."}, 1, "failed to open layout file\n"},
       {{"modeldb", "damaged"}, 1, "could not read Data\n"},
   };
   for (const Case& c : cases) {

@@ -249,6 +249,8 @@ TEST(OstrelOverwrite, UsageAndFailures) {
   box.Write("damaged", LayoutStream(kTwoTracks).substr(0, 10));
   box.Write("init", Doubles(Layer(7)));
   box.Write("short", Doubles(Layer(7)).substr(0, 55));
+  // A damaged layout's layer size takes no more memory than DATA holds.
+  box.Write("huge", LayoutStream({{kA, {{1, "a1", 2147483643}}, {{kP}}}}));
   const std::string usage = "ostrel-overwrite DB LAYOUT DATA OUTPUT\n";
   ExpectCommands(
       box,
@@ -260,9 +262,11 @@ TEST(OstrelOverwrite, UsageAndFailures) {
           {"ostrel-overwrite modeldb layout init", 1, usage},
           {"ostrel-overwrite modeldb layout init out more", 1, usage},
           {"ostrel-overwrite modeldb missing init out", 1, "failed to open layout file\n"},
+          {"ostrel-overwrite modeldb . init out", 1, "failed to open layout file\n"},
           {"ostrel-overwrite modeldb damaged init out", 1, "could not read Track\n"},
           {"ostrel-overwrite modeldb layout missing out", 1, "could not open missing\n"},
           {"ostrel-overwrite modeldb layout short out", 1, "missing or short input\n"},
+          {"ostrel-overwrite modeldb huge init out", 1, "missing or short input\n"},
           {"ostrel-overwrite missing.db layout init out", 1,
            "failed to open database: missing.db\n"},
           {"ostrel-overwrite empty.db layout init out", 1, "failed to prepare statement: 1\n"},

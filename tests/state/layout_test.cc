@@ -176,6 +176,7 @@ TEST(OstrelLayout, UsageAndFiles) {
       {{"missing.db", "name.txt", "layout"}, 1, "failed to open database: missing.db\n"},
       {{"empty.db", "name.txt", "layout"}, 1, "failed to prepare statement: 1\n"},
       {{"modeldb", "missing.txt", "layout"}, 1, "failed to open physical-quantity file\n"},
+      {{"modeldb", ".", "layout"}, 1, "failed to open physical-quantity file\n"},
       {{"modeldb", "name.txt", "no/dir/layout"}, 1, "could not open output file: no/dir/layout\n"},
       {{"modeldb", "name.txt", "/dev/full"}, 1, "failed to write output file: /dev/full\n"},
   };

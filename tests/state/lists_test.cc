@@ -148,6 +148,7 @@ TEST(Lists, UsageAndFailures) {
     const std::string p = program;
     cases.insert(cases.end(), {
                                   {p + " damaged", 1, "could not read Data\n"},
+                                  {p + " .", 1, "failed to open layout file\n"},
                                   {p + " negative", 1, "negative size of Data a1: -1\n"},
                                   {p + " short-id", 1, "invalid id of Sector: 15 bytes\n"},
                               });

@@ -158,6 +158,21 @@ TEST(OstrelIsdh, UsageAndFailures) {
   EXPECT_EQ(box.Read("filter").substr(28), box.Read("isdh").substr(28));
 }
 
+TEST(OstrelIsdh, ColumnOfManyValues) {
+  // 5 * 10^7 values of one column: 450 MB of entries, written without being held.
+  Sandbox box;
+  box.Write("filter", FilterStream(9, {{0, 50000000, kNil, 0, "t", ""}}));
+  std::string limit;
+#ifndef __SANITIZE_ADDRESS__
+  // The sanitizer's shadow memory needs more address space than the limit leaves.
+  limit = "ulimit -v 300000; ";
+#endif
+  Result r = box.Run("sh", {"-c", limit + "ostrel-isdh filter /dev/stdout | wc -c"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "450000044\n");
+}
+
 // Runs ostrel-cut on filter with input on standard input.
 Result Cut(const std::string& filter, const std::string& input) {
   Sandbox box;
@@ -223,6 +238,15 @@ TEST(OstrelCut, LayersArrivingInPieces) {
   EXPECT_EQ(r.out, Doubles({0, 8, 10, 18}));
 }
 
+TEST(OstrelCut, LayersOfMegabytes) {
+  // Layers longer than the steps in which the first one's buffer grows.
+  const int size = (1 << 18) + 3;
+  const std::string layers = Doubles(Layer(size)) + Doubles(Layer(size, 1));
+  Result r = Cut(FilterStream(size, {{0, 1, kNil, 0, "time"}, {size - 1, 1, kP, 1, "z"}}), layers);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, Doubles({0, size - 1.0, 1, double(size)}));
+}
+
 TEST(OstrelCut, UsageAndFailures) {
   Sandbox box;
   const std::string filter = FilterStream(9, {{0, 1, kNil, 0, "time"}});
@@ -235,6 +259,8 @@ TEST(OstrelCut, UsageAndFailures) {
   box.Write("minus", FilterStream(9, {{4, -1, kP, 1, "v"}}));
   box.Write("overflow", FilterStream(9, {{2147483647, 2147483647, kP, 1, "v"}}));
   box.Write("layer", Doubles(Layer(9)));
+  // A damaged header's layer size takes no more memory than the input brings.
+  box.Write("huge", FilterStream(2147483647, {{0, 1, kNil, 0, "time"}}));
   const std::string usage =
       "usage: ostrel-cut FILTER\n"
       "options:\n"
@@ -259,6 +285,7 @@ TEST(OstrelCut, UsageAndFailures) {
                 "column outside the layer of 9 slots: position 4, size -1\n"},
                {"ostrel-cut overflow < layer", 1,
                 "column outside the layer of 9 slots: position 2147483647, size 2147483647\n"},
+               {"ostrel-cut huge < layer", 1, "too short input\n"},
                {"ostrel-cut filter < layer > /dev/full", 1, "failed to write standard output\n"},
            });
   // A row on standard output, the named option.

@@ -186,7 +186,13 @@ bool Processor::RunLockstep(E* executor, const LockstepGroup& g, std::size_t j0,
       double* const target = data + lb.rel;
       double* const old = store_old_.data() + q * W;
       operand(lb.value, [&](auto v) {
-        if (g.max_flows == 0) {
+        if (g.max_flows == 0 && !g.save[q]) {
+          for (std::size_t j = 0; j < n; ++j) {
+            const double x = v(j);
+            target[offs[j]] = x;
+            finite &= std::isfinite(x);
+          }
+        } else if (g.max_flows == 0) {
           for (std::size_t j = 0; j < n; ++j) {
             double* const d = target + offs[j];
             const double x = v(j);
@@ -195,13 +201,14 @@ bool Processor::RunLockstep(E* executor, const LockstepGroup& g, std::size_t j0,
             finite &= std::isfinite(x);
           }
         } else {
+          const bool save = g.save[q];
           const std::size_t* const fb = g.flow_begin.data() + q * g.count + j0;
           const int* const flows = g.flows.data();
           double* const flow_old = flow_old_.data();
           for (std::size_t j = 0; j < n; ++j) {
             double* const d = target + offs[j];
             const double x = v(j);
-            old[j] = *d;
+            if (save) old[j] = *d;
             *d = x;
             for (std::size_t f = fb[j]; f < fb[j + 1]; ++f) {
               flow_old[f] = data[flows[f]];

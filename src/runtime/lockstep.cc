@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "runtime/processor.h"
 
@@ -158,6 +160,19 @@ LockstepPlan PlanLockstep(const Processor& p) {
   LockstepPlan plan;
   const std::vector<ExecutionUnit>& units = p.units();
   const std::size_t n = units.size();
+  // How many units store each address, and which addresses take flows.
+  std::unordered_map<std::int64_t, int> stored;
+  std::unordered_set<std::int64_t> flow_targets;
+  for (const ExecutionUnit& u : units) {
+    for (int a : u.store_addrs()) ++stored[a];
+    for (int a : u.flow_addrs()) flow_targets.insert(a);
+  }
+  auto stored_once = [&](std::size_t first, std::size_t count) {
+    for (std::size_t i = first; i < first + count; ++i)
+      for (int a : units[i].store_addrs())
+        if (stored[a] != 1) return false;
+    return true;
+  };
   plan.lane_block.assign(p.block_headers().size(), -2);  // -2: not compiled yet
   auto is_eligible = [&](std::size_t block) {
     if (plan.lane_block[block] == -2) {
@@ -189,7 +204,7 @@ LockstepPlan PlanLockstep(const Processor& p) {
     const std::size_t count = m / period;
     bool fit = count >= kMinCount;
     for (std::size_t q = 0; fit && q < period; ++q) fit = is_eligible(units[i + q].block_index());
-    if (fit) fit = OrderKept(p, i, period, count);
+    if (fit) fit = stored_once(i, period * count) && OrderKept(p, i, period, count);
     if (!fit) {
       // The whole run goes unit by unit: trying it again from each of its units would cost
       // time quadratic in its length.
@@ -214,6 +229,13 @@ LockstepPlan PlanLockstep(const Processor& p) {
       plan.max_nod = std::max(plan.max_nod, p.block_headers()[units[i + q].block_index()].nod());
     }
     g.flow_begin.push_back(g.flows.size());
+    // A store is kept for the undoing when a flow adds to its address. No unit loads an
+    // address before its store (the order of dependencies), so the units that run again
+    // find what they found without the values the others overwrote.
+    g.save.assign(period, false);
+    for (std::size_t u = i; u < i + period * count; ++u)
+      for (int a : units[u].store_addrs())
+        if (flow_targets.count(a)) g.save[(u - i) % period] = true;
     plan.max_period = std::max(plan.max_period, period);
     plan.max_flows = std::max(plan.max_flows, g.flows.size());
     plan.segments.push_back({i, i + period * count, static_cast<int>(plan.groups.size())});

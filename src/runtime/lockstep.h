@@ -4,10 +4,11 @@
 // then y of sectors 0 to n - 1), so that each instruction is dispatched once for all of
 // them. A group is planned only where that changes nothing: every block is one straight
 // run of code ending in its one store, without variates, writing each register once before
-// it reads it; any two accesses of one address of which one writes keep their order, and
-// no address is written twice. A
-// run that fails (a value that is not finite, a failed lookup, an exception) is undone and
-// run again unit by unit, which fails the same way and reports it.
+// it reads it; any two accesses of one address of which one writes keep their order; no
+// address is written twice, and none that a group stores is stored by another unit. A
+// run that fails (a value that is not finite, a failed lookup, an exception) is undone as
+// far as the units that run again need it and run again unit by unit, which fails the same
+// way and reports it.
 #ifndef OSTREL_RUNTIME_LOCKSTEP_H_
 #define OSTREL_RUNTIME_LOCKSTEP_H_
 
@@ -69,6 +70,11 @@ struct LockstepGroup {
   std::vector<std::size_t> flow_begin;
   std::vector<int> flows;
   std::size_t max_flows = 0;  // the most flow addresses of one unit
+  // save[q]: whether the stores of block q keep what they overwrite for the undoing: they
+  // do when they store a flow target (the flows' additions are kept in any case). Any other
+  // store of a unit after the failed one is left as made, for the caller
+  // (Processor::Process).
+  std::vector<bool> save;
 };
 
 struct LockstepPlan {

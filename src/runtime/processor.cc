@@ -452,12 +452,13 @@ bool Processor::SolveDependencies(int nol, const FlowInboundMap* inbound,
 void Processor::Undo(const LockstepGroup& g, std::size_t j0, std::size_t j1, double* data) const {
   // No address is written twice in a group: the order does not matter.
   for (std::size_t q = 0; q < undo_blocks_; ++q) {
+    const bool saved = g.save[q];
     const std::size_t block = euv_[g.first + q].block_index();
     const std::int64_t rel =
         plan_.lane_blocks[static_cast<std::size_t>(plan_.lane_block[block])].rel;
     for (std::size_t j = j0; j < j1; ++j) {
       const std::size_t i = q * g.count + j;
-      data[g.offsets[i] + rel] = store_old_[q * kLockstepWidth + (j - j0)];
+      if (saved) data[g.offsets[i] + rel] = store_old_[q * kLockstepWidth + (j - j0)];
       for (std::size_t f = g.flow_begin[i]; f < g.flow_begin[i + 1]; ++f)
         data[g.flows[f]] = flow_old_[f];
     }

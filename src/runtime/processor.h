@@ -115,7 +115,10 @@ class Processor {
   // sector with executor's Load, Store(store, offset, flow addresses) and Lb. False after
   // the report of a value that is not finite (IsFinite's line, then the section, block,
   // index and registers), "failed to load data: " and the code's index in codes(), or the
-  // text of an operation's exception.
+  // text of an operation's exception. After a failure the layers hold what the units up to
+  // failed_unit() did, except that an address no flow feeds, stored by a unit after it
+  // (or by it, without failed_stored()), may hold what that unit would have stored: the
+  // caller gives such an address the value it had before the step.
   template <class E>
   bool Process(E* executor);
 

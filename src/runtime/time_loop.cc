@@ -86,9 +86,11 @@ class TimeLoop {
   // What the loop does instead of rewriting whole layers, with the same outcome (PlanSteps):
   // - restore_: the addresses a step may write and a later step may read before it writes
   //   them again, with the value the clearing of the layers gives them;
-  // - sure_: the addresses that one unit or more stores in every step before any read
-  //   (so never restored), with that value and the first unit that stores them, for the
-  //   state after a failed step;
+  // - stores_: the addresses the units store, but flow targets, with the first unit that
+  //   stores them, for the state after a failed step: what no unit that ran stored is as
+  //   the clearing leaves it (the units store each one in every step before any read, or
+  //   it is restored after every step; and a lockstep run leaves the stores of the units
+  //   after the failed one as they were made);
   // - checked_: the slots of layer 0 outside vo that a step may make differ between prev
   //   and data (every other one is equal by construction).
   void PlanSteps();
@@ -100,7 +102,7 @@ class TimeLoop {
     std::size_t address;
     std::size_t unit;
   };
-  std::vector<Sure> sure_;
+  std::vector<Sure> stores_;
   std::vector<int> checked_;
   // The histories of capacity 0 without entries hold (cell_time_, (*cell_layer_)[slot]):
   // the state at the step's start, kept in one of two copies of prev, the other taking the
@@ -294,14 +296,15 @@ void TimeLoop::PlanSteps() {
       sure.emplace(static_cast<std::size_t>(a), u);
     }
   }
+  std::set<std::size_t> flow_targets;
+  for (const ExecutionUnit& u : units)
+    for (int a : u.flow_addrs()) flow_targets.insert(static_cast<std::size_t>(a));
   for (const auto& [address, unit] : sure) {
     // A constant may be read before its store; a flow target or a slot the post-step
     // bytecode writes takes values beyond the store.
-    if (restore.count(address) || constant_slots.count(static_cast<int>(address % L))) {
+    if (restore.count(address) || constant_slots.count(static_cast<int>(address % L)))
       restore.insert(address);
-    } else {
-      sure_.push_back({address, unit});
-    }
+    if (!flow_targets.count(address)) stores_.push_back({address, unit});
   }
   for (std::size_t a : restore) restore_.emplace_back(a, Cleared(a));
 
@@ -319,7 +322,7 @@ void TimeLoop::PlanSteps() {
 
 void TimeLoop::ClearUnstored(bool main_ran) {
   const std::size_t failed = main_ran ? main_->failed_unit() : 0;
-  for (const Sure& s : sure_) {
+  for (const Sure& s : stores_) {
     bool stored = main_ran && (s.unit < failed || (s.unit == failed && main_->failed_stored()));
     if (!stored) data_[s.address] = Cleared(s.address);
   }

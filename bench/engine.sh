@@ -96,14 +96,17 @@ for method in euler rk4; do
       )
       granularity=$((steps / 100))
       cd "$dir"
-      engine() {
-        : > e-isd
-        ostrel-evolve --filter filter --granularity "$granularity" --input-data "$1" \
-          --control control --output-data e-out --output-history e-history --status e-status \
-          --pre pre --post post --input-timeseries tsc.bin layout bc flow.txt e-isd
-      }
-      measure eng1 engine start-1
-      measure eng engine start
+      # The engine as the job rules run it, on the start layer given.
+      cat > engine <<EOF
+#!/bin/sh
+: > e-isd
+exec ostrel-evolve --filter filter --granularity $granularity --input-data "\$1" \\
+  --control control --output-data e-out --output-history e-history --status e-status \\
+  --pre pre --post post --input-timeseries tsc.bin layout bc flow.txt e-isd
+EOF
+      chmod +x engine
+      measure eng1 ./engine start-1
+      measure eng ./engine start
       measure nat1 ./native start-1 n-isd n-out "$granularity"
       measure nat ./native start n-isd n-out "$granularity"
       cd - > /dev/null

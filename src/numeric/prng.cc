@@ -12,6 +12,7 @@
 #include <boost/random/poisson_distribution.hpp>
 #include <boost/random/uniform_real_distribution.hpp>
 
+#include "bc/vocabulary.h"
 #include "number_text.h"
 
 namespace numeric {
@@ -86,20 +87,21 @@ double GetUniformVariate(double min, double max, boost::random::mt19937* rng) {
 void DoGen1(const bc::Gen1& g, double* tmp, boost::random::mt19937* rng) {
   const double p = tmp[g.a1()];
   switch (g.type()) {
-    case bc::Gen1::kExponentialVariate: tmp[g.a()] = GetExponentialVariate(p, rng); break;
-    case bc::Gen1::kPoissonVariate: tmp[g.a()] = GetPoissonVariate(p, rng); break;
-    default: break;
+#define OSTREL_GEN1_CASE(word, token, enumerator, operands, meaning) \
+  case bc::Gen1::enumerator: tmp[g.a()] = Gen1<bc::Gen1::enumerator>(p, rng); break;
+    OSTREL_BC_GEN1_OPERATIONS(OSTREL_GEN1_CASE)
+#undef OSTREL_GEN1_CASE
   }
 }
 
 void DoGen2(const bc::Gen2& g, double* tmp, boost::random::mt19937* rng) {
-  const double p1 = tmp[g.a1()];
-  const double p2 = tmp[g.a2()];
+  const double p = tmp[g.a1()];
+  const double q = tmp[g.a2()];
   switch (g.type()) {
-    case bc::Gen2::kGammaVariate: tmp[g.a()] = GetGammaVariate(p1, p2, rng); break;
-    case bc::Gen2::kGaussVariate: tmp[g.a()] = GetGaussVariate(p1, p2, rng); break;
-    case bc::Gen2::kUniformVariate: tmp[g.a()] = GetUniformVariate(p1, p2, rng); break;
-    default: break;
+#define OSTREL_GEN2_CASE(word, token, enumerator, operands, meaning) \
+  case bc::Gen2::enumerator: tmp[g.a()] = Gen2<bc::Gen2::enumerator>(p, q, rng); break;
+    OSTREL_BC_GEN2_OPERATIONS(OSTREL_GEN2_CASE)
+#undef OSTREL_GEN2_CASE
   }
 }
 

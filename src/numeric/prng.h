@@ -44,6 +44,26 @@ double GetGaussVariate(double mean, double sigma, boost::random::mt19937* rng);
 // min above max, or an interval wider than the largest double throws.
 double GetUniformVariate(double min, double max, boost::random::mt19937* rng);
 
+// The variate of type from parameter p (and q), as DoGen1 and DoGen2 draw it.
+template <bc::Gen1::Type type>
+inline double Gen1(double p, boost::random::mt19937* rng) {
+  switch (type) {
+    case bc::Gen1::kExponentialVariate: return GetExponentialVariate(p, rng);
+    case bc::Gen1::kPoissonVariate: return GetPoissonVariate(p, rng);
+  }
+  return 0;
+}
+
+template <bc::Gen2::Type type>
+inline double Gen2(double p, double q, boost::random::mt19937* rng) {
+  switch (type) {
+    case bc::Gen2::kGammaVariate: return GetGammaVariate(p, q, rng);
+    case bc::Gen2::kGaussVariate: return GetGaussVariate(p, q, rng);
+    case bc::Gen2::kUniformVariate: return GetUniformVariate(p, q, rng);
+  }
+  return 0;
+}
+
 // tmp[a] := the variate of g's type with parameter tmp[a1] (and tmp[a2]). A type outside
 // the enumeration leaves tmp[a] as it is. Throws VariateError as the variates do.
 void DoGen1(const bc::Gen1& g, double* tmp, boost::random::mt19937* rng);

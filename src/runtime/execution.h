@@ -32,6 +32,15 @@ class ExecutionUnit {
   // The addresses that receive the unit's stored value as flow, ascending and distinct.
   const std::vector<int>& flow_addrs() const { return flow_addrs_; }
   void set_flow_addrs(std::vector<int> addrs) { flow_addrs_ = std::move(addrs); }
+  // The addresses of the block's stores, in code order.
+  const std::vector<int>& store_addrs() const { return store_addrs_; }
+  // Whether every run of the block stores: it has one store, no kRet, and no jump passes
+  // over the store.
+  bool sure_store() const { return sure_store_; }
+  void set_stores(std::vector<int> addrs, bool sure) {
+    store_addrs_ = std::move(addrs);
+    sure_store_ = sure;
+  }
 
  private:
   int section_index_;
@@ -39,6 +48,8 @@ class ExecutionUnit {
   int block_index_;   // within all block headers
   int offset_;
   std::vector<int> flow_addrs_;
+  std::vector<int> store_addrs_;
+  bool sure_store_ = false;
 };
 
 struct ExecutionDependency {

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "bc.pb.h"
 #include "bc/locater.h"
 #include "numeric/operation.h"
+#include "runtime/code.h"
 #include "runtime/flow_map.h"
 #include "runtime/history.h"
 
@@ -20,6 +20,9 @@ namespace runtime {
 
 class Executor {
  public:
+  // Process runs the units of repeating blocks in lockstep (runtime/lockstep.h).
+  static constexpr bool kLockstep = true;
+
   explicit Executor(std::size_t layer_size) : layer_size_(layer_size) {}
   Executor(const Executor&) = delete;
   Executor& operator=(const Executor&) = delete;
@@ -41,34 +44,31 @@ class Executor {
   // The operations of the interpreter, for the sector block that starts at slot offset.
   // Register a := the previous state (lo -1), stage slot lo, or the absolute slot so of
   // layer 0 (lo -2: the time, the step).
-  void Load(const bc::Load& load, int offset) const {
-    const int so = load.so();
-    const int lo = load.lo();
+  void Load(const Instr& load, int offset) const {
     double v;
-    if (lo == bc::kLayerAbsolute) {
-      v = data_[so];
-    } else if (lo == bc::kLayerPrevious) {
-      v = prev_[offset + so];
+    if (load.lo == bc::kLayerAbsolute) {
+      v = data_[load.so];
+    } else if (load.lo == bc::kLayerPrevious) {
+      v = prev_[offset + load.so];
     } else {
-      v = data_[offset + so + static_cast<std::ptrdiff_t>(lo) * layer_size_];
+      v = data_[offset + load.rel];
     }
-    tmp_[load.a()] = v;
+    tmp_[load.a] = v;
   }
 
   // Stage slot lo (0 or more) := register a, added to every flow target of the unit; false
   // after IsFinite's line when the value is not finite.
-  bool Store(const bc::Store& store, int offset, const std::vector<int>& flow_addrs) const {
-    const std::ptrdiff_t addr =
-        offset + store.so() + static_cast<std::ptrdiff_t>(store.lo()) * layer_size_;
-    const double v = tmp_[store.a()];
+  bool Store(const Instr& store, int offset, const std::vector<int>& flow_addrs) const {
+    const std::ptrdiff_t addr = offset + store.rel;
+    const double v = tmp_[store.a];
     data_[addr] = v;
     for (int t : flow_addrs) data_[t] += v;
     return numeric::IsFinite(v, offset);
   }
 
   // Register a := the history of the quantity at the time in register d.
-  void Lb(const bc::Lb& lb, int offset) const {
-    tmp_[lb.a()] = history_[offset + lb.so()].Lookback(tmp_[lb.d()]);
+  void Lb(const Instr& lb, int offset) const {
+    tmp_[lb.a] = history_[offset + lb.so].Lookback(tmp_[lb.b]);
   }
 
  private:
@@ -102,23 +102,22 @@ class PExecutor {
   History* history() const { return history_; }
 
   // Register a := the layer's slot: the quantity (lo -1) or the absolute slot so (lo -2).
-  void Load(const bc::Load& load, int offset) const {
-    const int so = load.so();
-    tmp_[load.a()] = load.lo() == bc::kLayerAbsolute ? prev_[so] : prev_[offset + so];
+  void Load(const Instr& load, int offset) const {
+    tmp_[load.a] = load.lo == bc::kLayerAbsolute ? prev_[load.so] : prev_[offset + load.so];
   }
 
   // The work layer's slot of the quantity := register a, marked written; false after
   // IsFinite's line when the value is not finite.
-  bool Store(const bc::Store& store, int offset) const {
-    const int slot = offset + store.so();
-    const double v = tmp_[store.a()];
+  bool Store(const Instr& store, int offset) const {
+    const int slot = offset + store.so;
+    const double v = tmp_[store.a];
     data_[slot] = v;
     color_[slot] = 1;
     return numeric::IsFinite(v, offset);
   }
 
-  void Lb(const bc::Lb& lb, int offset) const {
-    tmp_[lb.a()] = history_[offset + lb.so()].Lookback(tmp_[lb.d()]);
+  void Lb(const Instr& lb, int offset) const {
+    tmp_[lb.a] = history_[offset + lb.so].Lookback(tmp_[lb.b]);
   }
 
   // Rewrites every flow target of inbound in the work layer: its stored value, if the

@@ -27,14 +27,44 @@ void ReportErrno(const std::string& path, int error) {
 
 }  // namespace
 
+std::map<double, double> History::entries() const {
+  switch (mode_) {
+    case Mode::kCell: return {{cell_time_, cell_value_}};
+    case Mode::kTracked: return {{*time_, (*layer_)[slot_]}};
+    case Mode::kMap: break;
+  }
+  return m_;
+}
+
+void History::Uncell() {
+  m_.emplace(cell_time_, cell_value_);
+  mode_ = Mode::kMap;
+}
+
 void History::Insert(double t, double v) {
-  if (std::isnan(t)) return;
+  if (std::isnan(t) || mode_ == Mode::kTracked) return;
+  if (mode_ == Mode::kCell) {
+    if (cell_time_ + capacity_ < t) {
+      cell_time_ = t;
+      cell_value_ = v;
+      return;
+    }
+    if (cell_time_ == t) return;
+    Uncell();
+  }
   // The node of a dropped entry carries the new one, so that a window that moves along
   // with the steps allocates nothing.
   std::map<double, double>::node_type spare;
   while (!m_.empty() && m_.begin()->first + capacity_ < t) spare = m_.extract(m_.begin());
   auto at = (m_.empty() || m_.rbegin()->first < t) ? m_.end() : m_.lower_bound(t);
   if (at != m_.end() && at->first == t) return;
+  if (m_.empty() && capacity_ == 0) {
+    // The latest entry alone, in the cell until an earlier time comes.
+    mode_ = Mode::kCell;
+    cell_time_ = t;
+    cell_value_ = v;
+    return;
+  }
   if (spare) {
     spare.key() = t;
     spare.mapped() = v;
@@ -44,7 +74,7 @@ void History::Insert(double t, double v) {
   }
 }
 
-double History::Lookback(double t) const {
+double History::LookbackInMap(double t) const {
   if (m_.empty() || std::isnan(t)) return std::numeric_limits<double>::quiet_NaN();
   auto later = m_.lower_bound(t);
   if (later != m_.end() && later->first == t) return later->second;
@@ -55,6 +85,12 @@ double History::Lookback(double t) const {
 }
 
 bool History::Dump(std::FILE* file) const {
+  if (mode_ != Mode::kMap) {
+    uint64_t n = 1;
+    double pair[2] = {mode_ == Mode::kCell ? cell_time_ : *time_,
+                      mode_ == Mode::kCell ? cell_value_ : (*layer_)[slot_]};
+    return std::fwrite(&n, kCountSize, 1, file) == 1 && std::fwrite(pair, kEntrySize, 1, file) == 1;
+  }
   uint64_t n = m_.size();
   if (std::fwrite(&n, kCountSize, 1, file) != 1) return false;
   for (const auto& entry : m_) {
@@ -65,6 +101,7 @@ bool History::Dump(std::FILE* file) const {
 }
 
 const char* History::Load(const char* p, const char* end) {
+  if (mode_ == Mode::kCell) Uncell();
   if (static_cast<std::size_t>(end - p) < kCountSize) return nullptr;
   uint64_t n;
   std::memcpy(&n, p, kCountSize);

@@ -22,7 +22,8 @@ class History {
   // The length of the time window kept; 0 keeps the latest entry only.
   void set_capacity(double capacity) { capacity_ = capacity; }
   double capacity() const { return capacity_; }
-  const std::map<double, double>& entries() const { return m_; }
+  // The entries in ascending time.
+  std::map<double, double> entries() const;
 
   // Drops, oldest first, every entry whose time + capacity < t, stopping at the first that
   // stays; then adds (t, v) unless an entry at time t exists, which keeps its value. A
@@ -32,7 +33,21 @@ class History {
   // The value of the entry at time t; else of the nearer neighbouring entry, a tie going
   // to the later one; the first entry's before the first, the last one's after the last.
   // Values are never interpolated. NaN for a NaN time or when there is no entry.
-  double Lookback(double t) const;
+  double Lookback(double t) const {
+    if (mode_ == Mode::kMap || t != t) return LookbackInMap(t);
+    return mode_ == Mode::kCell ? cell_value_ : (*layer_)[slot_];
+  }
+
+  // For a history of capacity 0 without entries, whose inserts the caller makes in bulk:
+  // from now on its one entry is (*time, (*layer)[slot]), the caller keeping both, and
+  // Insert is not called any more.
+  void Track(const double* time, const double* const* layer, std::size_t slot) {
+    mode_ = Mode::kTracked;
+    time_ = time;
+    layer_ = layer;
+    slot_ = slot;
+  }
+  bool tracked() const { return mode_ == Mode::kTracked; }
 
   // Writes the count, then every entry in ascending time. False when a write failed.
   bool Dump(std::FILE* file) const;
@@ -44,8 +59,22 @@ class History {
   const char* Load(const char* p, const char* end);
 
  private:
+  // Where the entries are: none, in the map, one in the cell (a history of capacity 0
+  // holds no more than one entry while time moves on), or tracked outside.
+  enum class Mode : unsigned char { kMap, kCell, kTracked };
+
+  double LookbackInMap(double t) const;
+  // Moves the cell's entry into the map.
+  void Uncell();
+
   double capacity_ = 0;
+  Mode mode_ = Mode::kMap;
+  double cell_time_ = 0;
+  double cell_value_ = 0;
   std::map<double, double> m_;
+  const double* time_ = nullptr;
+  const double* const* layer_ = nullptr;
+  std::size_t slot_ = 0;
 };
 
 // Reads the history file of layer_size slots into histories[0 .. layer_size - 1].

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "bc.pb.h"
 #include "bc/locater.h"
 #include "numeric/operation.h"
+#include "runtime/code.h"
 
 namespace runtime {
 namespace init {
@@ -21,6 +21,9 @@ namespace init {
 // slots and of stage slot 0, and stores into stage slot 0.
 class Executor {
  public:
+  // Process runs the units one by one: the run happens once.
+  static constexpr bool kLockstep = false;
+
   explicit Executor(std::size_t layer_size) : layer_size_(layer_size) {}
   Executor(const Executor&) = delete;
   Executor& operator=(const Executor&) = delete;
@@ -32,17 +35,16 @@ class Executor {
   std::size_t layer_size() const { return layer_size_; }
 
   // Register a := the absolute slot so (lo -2) or the quantity's slot (lo 0).
-  void Load(const bc::Load& load, int offset) const {
-    const int so = load.so();
-    tmp_[load.a()] = load.lo() == bc::kLayerAbsolute ? data_[so] : data_[offset + so];
+  void Load(const Instr& load, int offset) const {
+    tmp_[load.a] = load.lo == bc::kLayerAbsolute ? data_[load.so] : data_[offset + load.so];
   }
 
   // The quantity's slot := register a, marked 1; the value added to every flow target of
   // the unit, whose mark counts one more. False after IsFinite's line when the value is
   // not finite.
-  bool Store(const bc::Store& store, int offset, const std::vector<int>& flow_addrs) const {
-    const int slot = offset + store.so();
-    const double v = tmp_[store.a()];
+  bool Store(const Instr& store, int offset, const std::vector<int>& flow_addrs) const {
+    const int slot = offset + store.so;
+    const double v = tmp_[store.a];
     data_[slot] = v;
     color_[slot] = 1;
     for (int t : flow_addrs) {
@@ -53,7 +55,7 @@ class Executor {
   }
 
   // There is no history: register a := the quantity's current value, whatever the time.
-  void Lb(const bc::Lb& lb, int offset) const { tmp_[lb.a()] = data_[offset + lb.so()]; }
+  void Lb(const Instr& lb, int offset) const { tmp_[lb.a] = data_[offset + lb.so]; }
 
  private:
   std::size_t layer_size_;

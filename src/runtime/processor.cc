@@ -201,9 +201,15 @@ bool Processor::SolveLocation() {
         return ResolveCode(*locaters[section], block, i, code);
       });
   if (!resolved) return false;
-  return EachCode([this](std::size_t, std::size_t block, int i, bc::Code* code) {
+  bool checked = EachCode([this](std::size_t, std::size_t block, int i, bc::Code* code) {
     return CheckCode(block, i, *code);
   });
+  if (!checked) return false;
+  iv_.clear();
+  iv_.reserve(cv_.size());
+  for (const bc::Code& code : cv_)
+    iv_.push_back(Flatten(code, static_cast<std::int64_t>(layer_size_)));
+  return true;
 }
 
 bool Processor::CheckAddresses(int nol) {
@@ -287,6 +293,29 @@ std::vector<ExecutionDependency> Processor::CollectExecutionDependencies() const
   auto address = [size](int offset, int so, int lo) {
     return static_cast<int>(offset + so + lo * size);
   };
+  // Per block, whether each run of it stores (see ExecutionUnit::sure_store).
+  std::vector<bool> sure(bhv_.size(), false);
+  for (std::size_t b = 0; b < bhv_.size(); ++b) {
+    const bc::Code* codes = &cv_[code_offset_[b]];
+    const int noc = bhv_[b].noc();
+    int store = -1, stores = 0;
+    bool ret = false;
+    for (int i = 0; i < noc; ++i) {
+      if (codes[i].type() == bc::Code::kStore) {
+        store = i;
+        ++stores;
+      }
+      if (codes[i].type() == bc::Code::kRet) ret = true;
+    }
+    bool passed = false;
+    for (int i = 0; i < noc; ++i) {
+      int p = codes[i].type() == bc::Code::kBr    ? codes[i].br().p()
+              : codes[i].type() == bc::Code::kJmp ? codes[i].jmp().p()
+                                                  : -1;
+      if (p >= 0 && i < store && store < p) passed = true;
+    }
+    sure[b] = stores == 1 && !ret && !passed;
+  }
   std::vector<ExecutionDependency> edv;
   std::size_t first_block = 0;
   for (std::size_t j = 0; j < shv_.size(); ++j) {
@@ -297,6 +326,7 @@ std::vector<ExecutionDependency> Processor::CollectExecutionDependencies() const
       for (std::size_t b = first_block; b < first_block + nob; ++b) {
         ExecutionDependency d(ExecutionUnit(static_cast<int>(j), k, static_cast<int>(b), offset));
         const bc::Code* code = &cv_[code_offset_[b]];
+        std::vector<int> stores;
         for (int i = 0; i < bhv_[b].noc(); ++i, ++code) {
           if (code->type() == bc::Code::kLoad && code->load().lo() >= 0) {
             d.load_addrs_.push_back(address(offset, code->load().so(), code->load().lo()));
@@ -304,8 +334,10 @@ std::vector<ExecutionDependency> Processor::CollectExecutionDependencies() const
             if (d.store_addr_ != -1)
               std::cerr << "more than one store addr found: " << d.store_addr_ << std::endl;
             d.store_addr_ = address(offset, code->store().so(), code->store().lo());
+            stores.push_back(d.store_addr_);
           }
         }
+        d.eu_.set_stores(std::move(stores), sure[b]);
         SortUnique(&d.load_addrs_);
         edv.push_back(std::move(d));
       }
@@ -410,7 +442,27 @@ bool Processor::SolveDependencies(int nol, const FlowInboundMap* inbound,
   }
   euv_.reserve(edv.size());
   for (std::size_t i : schedule.order) euv_.push_back(std::move(edv[i].eu_));
+  plan_ = PlanLockstep(*this);
+  lanes_.assign(static_cast<std::size_t>(plan_.max_nod) * kLockstepWidth, 0.0);
+  store_old_.assign(plan_.max_period * kLockstepWidth, 0.0);
+  flow_old_.assign(plan_.max_flows, 0.0);
   return true;
+}
+
+void Processor::Undo(const LockstepGroup& g, std::size_t j0, std::size_t j1, double* data) const {
+  // No address is written twice in a group: the order does not matter.
+  for (std::size_t q = 0; q < undo_blocks_; ++q) {
+    const bool saved = g.save[q];
+    const std::size_t block = euv_[g.first + q].block_index();
+    const std::int64_t rel =
+        plan_.lane_blocks[static_cast<std::size_t>(plan_.lane_block[block])].rel;
+    for (std::size_t j = j0; j < j1; ++j) {
+      const std::size_t i = q * g.count + j;
+      if (saved) data[g.offsets[i] + rel] = store_old_[q * kLockstepWidth + (j - j0)];
+      for (std::size_t f = g.flow_begin[i]; f < g.flow_begin[i + 1]; ++f)
+        data[g.flows[f]] = flow_old_[f];
+    }
+  }
 }
 
 void Processor::SolveConstantDisposition(FlowOutboundMap* outbound, const double* input,
@@ -482,6 +534,27 @@ bool Processor::SolveLayers(const char* kind, bool previous, int load_stages, in
     }
     return true;
   });
+}
+
+std::set<int> Processor::EventSlots(const FlowInboundMap* inbound) const {
+  std::set<int> slots;
+  if (shv_.empty()) return slots;
+  std::size_t first = 0;
+  for (std::size_t j = 0; j < shv_.size(); ++j) {
+    const std::size_t last = first + static_cast<std::size_t>(shv_[j].nob());
+    for (int k = 0; k < mounters_[j]->size(); ++k) {
+      const int offset = mounters_[j]->GetOffset(k);
+      for (std::size_t b = first; b < last; ++b) {
+        const Instr* codes = iv_.data() + code_offset_[b];
+        for (int i = 0; i < bhv_[b].noc(); ++i)
+          if (codes[i].op == Op::kStore) slots.insert(offset + codes[i].so);
+      }
+    }
+    first = last;
+  }
+  if (inbound)
+    for (const auto& entry : *inbound) slots.insert(entry.first);
+  return slots;
 }
 
 void Processor::ReportNotFinite(const ExecutionUnit& u, int index) const {

@@ -17,6 +17,7 @@
 
 #include <boost/random/mersenne_twister.hpp>
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,10 @@
 #include "bc/locater.h"
 #include "bc/mounter.h"
 #include "lo/engine_layout.h"
+#include "runtime/code.h"
 #include "runtime/execution.h"
 #include "runtime/flow_map.h"
+#include "runtime/lockstep.h"
 #include "runtime/timeseries.h"
 
 namespace runtime {
@@ -91,6 +94,15 @@ class Processor {
   // or "stage slot " k.
   bool SolveLayers(const char* kind, bool previous, int load_stages, int store_stages);
 
+  // The slots of the layer that Execute may write back: the store of every block for every
+  // sector of its track, and, when there is a section at all, every flow target.
+  std::set<int> EventSlots(const FlowInboundMap* inbound) const;
+
+  // After a Process that failed: the index in units() of the unit that failed, and whether
+  // its store was made (a value that is not finite is stored before it is checked).
+  std::size_t failed_unit() const { return failed_unit_; }
+  bool failed_stored() const { return failed_stored_; }
+
   // The largest nod of any block, 0 without blocks: the registers the processor needs.
   int GetMaxNumberOfData() const;
 
@@ -103,7 +115,10 @@ class Processor {
   // sector with executor's Load, Store(store, offset, flow addresses) and Lb. False after
   // the report of a value that is not finite (IsFinite's line, then the section, block,
   // index and registers), "failed to load data: " and the code's index in codes(), or the
-  // text of an operation's exception.
+  // text of an operation's exception. After a failure the layers hold what the units up to
+  // failed_unit() did, except that an address no flow feeds, stored by a unit after it
+  // (or by it, without failed_stored()), may hold what that unit would have stored: the
+  // caller gives such an address the value it had before the step.
   template <class E>
   bool Process(E* executor);
 
@@ -120,17 +135,25 @@ class Processor {
   bool DoLd(const bc::Ld& ld) const {
     return LookupTimeseries(tv_, ld.i0(), ld.i1(), tmp_[ld.d()], &tmp_[ld.a()]);
   }
+  // The same for a flattened kLd.
+  bool DoLd(const Instr& ld) const {
+    return LookupTimeseries(tv_, ld.i0, ld.c, tmp_[ld.b], &tmp_[ld.a]);
+  }
 
   const lo::Layout* layout() const { return layout_; }
   std::size_t layer_size() const { return layer_size_; }
   const std::vector<bc::SectionHeader>& section_headers() const { return shv_; }
   const std::vector<bc::BlockHeader>& block_headers() const { return bhv_; }
   const std::vector<bc::Code>& codes() const { return cv_; }
+  // The codes flattened, after SolveLocation: instrs()[i] is codes()[i].
+  const std::vector<Instr>& instrs() const { return iv_; }
   int code_offset(std::size_t block) const { return code_offset_[block]; }
   // The Mounter of section i's track, known after SolveLocation.
   const bc::Mounter& mounter(std::size_t section) const { return *mounters_[section]; }
   // The main bytecode's units in execution order, after SolveDependencies.
   const std::vector<ExecutionUnit>& units() const { return euv_; }
+  // How Process runs them for an executor that runs in lockstep, after SolveDependencies.
+  const LockstepPlan& lockstep() const { return plan_; }
   double* tmp() const { return tmp_; }
   boost::random::mt19937* rng() const { return rng_; }
 
@@ -142,9 +165,19 @@ class Processor {
     int index;
   };
   // Runs the codes of block with executor's Load and Lb for the sector block at offset;
-  // store(const bc::Store&) stores and tells whether the value was finite.
+  // store(const Instr&) stores and tells whether the value was finite.
   template <class E, class StoreFn>
   BlockEnd RunBlock(E* executor, std::size_t block, int offset, StoreFn store);
+  // Runs units [begin, end) one by one; false after the report of the failure.
+  template <class E>
+  bool RunUnits(E* executor, std::size_t begin, std::size_t end);
+  // Runs units j0 to j1 - 1 of every block of group g in lockstep; false, the layers as
+  // they were before and nothing printed, when any of them fails.
+  template <class E>
+  bool RunLockstep(E* executor, const LockstepGroup& g, std::size_t j0, std::size_t j1);
+  // Writes back into data what the stores and flows of the first undo_blocks_ blocks of
+  // the lockstep run of g, sectors j0 to j1 - 1, overwrote.
+  void Undo(const LockstepGroup& g, std::size_t j0, std::size_t j1, double* data) const;
   // The report after a value that is not finite in unit u, at code index of its block.
   void ReportNotFinite(const ExecutionUnit& u, int index) const;
   // "failed to load data: " and the code's index in codes().
@@ -171,12 +204,22 @@ class Processor {
   std::vector<bc::SectionHeader> shv_;
   std::vector<bc::BlockHeader> bhv_;
   std::vector<bc::Code> cv_;
+  std::vector<Instr> iv_;
   std::vector<ExecutionUnit> euv_;
   std::vector<int> code_offset_;
   std::vector<const bc::Mounter*> mounters_;  // per section
   double* tmp_ = nullptr;
   const TimeseriesVector* tv_ = nullptr;
   boost::random::mt19937* rng_ = nullptr;
+  std::size_t failed_unit_ = 0;
+  bool failed_stored_ = false;
+  LockstepPlan plan_;
+  std::vector<double> lanes_;  // the registers of a lockstep run: lanes_[r * width + j]
+  // What a lockstep run overwrote: the stores' old values (store_old_[q * width + j]) and
+  // the flow targets' (flow_old_[f] for g.flows[f]), for its first undo_blocks_ blocks.
+  std::vector<double> store_old_;
+  std::vector<double> flow_old_;
+  std::size_t undo_blocks_ = 0;
 };
 
 }  // namespace runtime

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -81,6 +82,38 @@ class TimeLoop {
   std::vector<int> color_;
   std::unique_ptr<History[]> history_;
   std::vector<int> vo_;
+
+  // What the loop does instead of rewriting whole layers, with the same outcome (PlanSteps):
+  // - restore_: the addresses a step may write and a later step may read before it writes
+  //   them again, with the value the clearing of the layers gives them;
+  // - stores_: the addresses the units store, but flow targets, with the first unit that
+  //   stores them, for the state after a failed step: what no unit that ran stored is as
+  //   the clearing leaves it (the units store each one in every step before any read, or
+  //   it is restored after every step; and a lockstep run leaves the stores of the units
+  //   after the failed one as they were made);
+  // - checked_: the slots of layer 0 outside vo that a step may make differ between prev
+  //   and data (every other one is equal by construction).
+  void PlanSteps();
+  double Cleared(std::size_t address) const;
+  // The layers as the clearing leaves the addresses that the failed step did not store.
+  void ClearUnstored(bool main_ran);
+  std::vector<std::pair<std::size_t, double>> restore_;
+  struct Sure {
+    std::size_t address;
+    std::size_t unit;
+  };
+  std::vector<Sure> stores_;
+  std::vector<int> checked_;
+  // The histories of capacity 0 without entries hold (cell_time_, (*cell_layer_)[slot]):
+  // the state at the step's start, kept in one of two copies of prev, the other taking the
+  // next step's start as the carry-over writes it (cells_next_), so that a step's state
+  // stays for the end of run.
+  std::vector<int> kept_;  // the slots whose histories take Insert
+  std::vector<double> cells_a_, cells_b_;
+  double* cell_layer_ = nullptr;
+  double* cells_next_ = nullptr;
+  double cell_time_ = 0;
+  bool cells_copied_ = false;  // pre-step bytecode may change any slot of prev
   TimeseriesVector tv_;
   std::vector<double> tmp_;
   boost::random::mt19937 rng_;
@@ -172,6 +205,8 @@ bool TimeLoop::SetUp() {
   layout_.CollectVariable(L, &vo);
   vo_.assign(vo.begin(), vo.end());
 
+  PlanSteps();
+
   // 19. The time series.
   if (o_.input_timeseries) {
     if (!TimeseriesLoader(*o_.input_timeseries).Load(&tv_)) return false;
@@ -207,6 +242,19 @@ bool TimeLoop::SetUp() {
   if (o_.pre) pre_->set_rng(&rng_);
   if (o_.post) post_->set_rng(&rng_);
 
+  // The histories inserted in bulk.
+  cells_a_ = prev_;
+  cells_b_ = prev_;
+  cell_layer_ = cells_a_.data();
+  cells_next_ = cells_b_.data();
+  for (std::size_t i = 0; i < L; ++i) {
+    if (history_[i].capacity() == 0 && history_[i].entries().empty()) {
+      history_[i].Track(&cell_time_, &cell_layer_, i);
+    } else {
+      kept_.push_back(static_cast<int>(i));
+    }
+  }
+
   // 22. to 24. The control, status and result files.
   if (o_.control && !control_.Open(*o_.control)) return false;
   if (o_.status) {
@@ -219,6 +267,65 @@ bool TimeLoop::SetUp() {
     return false;
   }
   return true;
+}
+
+double TimeLoop::Cleared(std::size_t address) const {
+  std::size_t slot = address % size_;
+  return disposition_[slot] != 0 ? cdata_[slot] : 0.0;
+}
+
+void TimeLoop::PlanSteps() {
+  const std::size_t L = size_;
+  std::set<int> constant_slots;
+  layout_.CollectConstant(1, L, &constant_slots);
+  // Written by the post-step bytecode into layer 0, and by the pre-step bytecode into prev.
+  std::set<int> post_slots, pre_slots;
+  if (o_.post) post_slots = post_->EventSlots(&inbound_);
+  if (o_.pre) pre_slots = pre_->EventSlots(&inbound_);
+  cells_copied_ = o_.pre && !pre_->section_headers().empty();
+
+  std::set<std::size_t> restore(post_slots.begin(), post_slots.end());
+  std::set<std::size_t> written;            // all of layer 0 and beyond that a step may write
+  std::map<std::size_t, std::size_t> sure;  // address -> first unit storing it
+  const std::vector<ExecutionUnit>& units = main_->units();
+  for (std::size_t u = 0; u < units.size(); ++u) {
+    for (int a : units[u].flow_addrs()) restore.insert(static_cast<std::size_t>(a));
+    for (int a : units[u].store_addrs()) {
+      written.insert(static_cast<std::size_t>(a));
+      if (!units[u].sure_store()) restore.insert(static_cast<std::size_t>(a));
+      sure.emplace(static_cast<std::size_t>(a), u);
+    }
+  }
+  std::set<std::size_t> flow_targets;
+  for (const ExecutionUnit& u : units)
+    for (int a : u.flow_addrs()) flow_targets.insert(static_cast<std::size_t>(a));
+  for (const auto& [address, unit] : sure) {
+    // A constant may be read before its store; a flow target or a slot the post-step
+    // bytecode writes takes values beyond the store.
+    if (restore.count(address) || constant_slots.count(static_cast<int>(address % L)))
+      restore.insert(address);
+    if (!flow_targets.count(address)) stores_.push_back({address, unit});
+  }
+  for (std::size_t a : restore) restore_.emplace_back(a, Cleared(a));
+
+  written.insert(restore.begin(), restore.end());
+  std::set<int> vo(vo_.begin(), vo_.end());
+  for (std::size_t i = bc::kOffsetBase; i < L; ++i) {
+    if (vo.count(static_cast<int>(i))) continue;
+    // A constant stays equal unless a step writes it; any other slot outside vo (the further
+    // slots of an item) is cleared in data, while prev keeps it.
+    bool constant = constant_slots.count(static_cast<int>(i)) != 0;
+    if (!constant || written.count(i) || pre_slots.count(static_cast<int>(i)))
+      checked_.push_back(static_cast<int>(i));
+  }
+}
+
+void TimeLoop::ClearUnstored(bool main_ran) {
+  const std::size_t failed = main_ran ? main_->failed_unit() : 0;
+  for (const Sure& s : stores_) {
+    bool stored = main_ran && (s.unit < failed || (s.unit == failed && main_->failed_stored()));
+    if (!stored) data_[s.address] = Cleared(s.address);
+  }
 }
 
 bool TimeLoop::WriteRow() {
@@ -244,22 +351,41 @@ Outcome TimeLoop::Run() {
   double* const data = data_.data();
   History* const history = history_.get();
   std::uint32_t g = 0;
-  for (;;) {
+  for (bool first = true;; first = false) {
     const double t = prev[bc::kIndexTime];
     // 1. The histories take the state at t.
-    for (std::size_t i = 0; i < L; ++i) history[i].Insert(t, prev[i]);
+    if (!first) std::swap(cell_layer_, cells_next_);
+    cell_time_ = t;
+    for (int i : kept_) history[i].Insert(t, prev[i]);
     // 2. to 5. The step.
-    if (o_.pre && !pre_->Execute(pre_executor_.get(), &inbound_)) return Outcome::kBytecode;
-    if (!main_->Process(executor_.get())) return Outcome::kBytecode;
+    if (o_.pre && !pre_->Execute(pre_executor_.get(), &inbound_)) {
+      ClearUnstored(false);
+      return Outcome::kBytecode;
+    }
+    if (!main_->Process(executor_.get())) {
+      ClearUnstored(true);
+      return Outcome::kBytecode;
+    }
     data[bc::kIndexTime] = data[bc::kIndexTime] + prev[bc::kIndexDt];
     if (o_.post && !post_->Execute(post_executor_.get(), &inbound_)) return Outcome::kBytecode;
-    // 6. Carry over the time and the first slot of every variable.
+    // 6. Carry over the time and the first slot of every variable; the copy of the cells
+    // takes them as the next step's start.
     prev[bc::kIndexTime] = data[bc::kIndexTime];
-    for (int o : vo_) prev[o] = data[o];
-    // 7. Nothing else of layer 0 may have changed.
-    if (std::memcmp(prev + 1, data + 1, (L - 1) * sizeof *data) != 0) {
-      ReportInconsistency();
-      return Outcome::kFailed;
+    cells_next_[bc::kIndexTime] = data[bc::kIndexTime];
+    double* const next = cells_next_;
+    for (int o : vo_) {
+      const double v = data[o];
+      prev[o] = v;
+      next[o] = v;
+    }
+    if (cells_copied_) std::copy(prev, prev + L, next);
+    // 7. Nothing else of layer 0 may have changed (slots 1 to 3 are written by no one, and
+    // the slots outside checked_ are equal by construction).
+    for (int i : checked_) {
+      if (std::memcmp(prev + i, data + i, sizeof *data) != 0) {
+        ReportInconsistency();
+        return Outcome::kFailed;
+      }
     }
     // 8. The row.
     if (o_.granularity <= 1 || ++g == o_.granularity) {
@@ -283,13 +409,9 @@ Outcome TimeLoop::Run() {
       std::cerr << "time does not advance: " << data[bc::kIndexTime] << std::endl;
       return Outcome::kFailed;
     }
-    // 11. Another step follows: clear the layers but the time, end, step and seed, and
-    // write the constants again.
-    std::memset(data + bc::kOffsetBase, 0, (data_.size() - bc::kOffsetBase) * sizeof *data);
-    for (int k = 0; k < nol_; ++k) {
-      double* layer = data + static_cast<std::size_t>(k) * L;
-      for (const auto& [slot, value] : constants_) layer[slot] = value;
-    }
+    // 11. Another step follows: the layers as if cleared but for the time, end, step and
+    // seed, with the constants written again.
+    for (const auto& [address, value] : restore_) data[address] = value;
   }
   return Outcome::kEnded;
 }

@@ -8,6 +8,7 @@
 #include <boost/random/mersenne_twister.hpp>
 #include <boost/random/uniform_real_distribution.hpp>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -259,6 +260,64 @@ TEST(Evolve, FailureInTheFifthStep) {
   EXPECT_EQ(job.box().Read("out"),
             Doubles({4, 10, 1, 7, std::numeric_limits<double>::infinity(), 0}));
   EXPECT_EQ(job.box().Read("history"), OneEntryHistory(4, {4, 10, 1, 7, 1, 0}));
+}
+
+TEST(Evolve, LayersClearedBetweenSteps) {
+  // z#0 is stored in the first step only (a return skips the store later): from the second
+  // step on it holds 0 again. x#0 := 1 / (1 - time) fails in the second step, before y#0,
+  // stored by the block after it, could be: the output data has y cleared too.
+  const std::string module = kA;
+  Job job(LayoutStream({{kA, {{1, "x"}, {2, "y"}, {3, "z"}}, {{kP}}}}),
+          Assemble("1\n  load $1 %time\n  loadi $2 0.5\n  $3 = (gt $1 $2)\n  br $3 L0\n"
+                   "  loadi $0 7\n  store %z#0 $0\n L0:\n  ret\n" + module + " %z#0 4\n"
+                   "  loadi $2 1\n  load $3 %time\n  $1 = (minus $2 $3)\n  loadi $4 1\n"
+                   "  $0 = (divide $4 $1)\n  store %x#0 $0\n" + module + " %x#0 5\n"
+                   "  loadi $0 5\n  store %y#0 $0\n" + module + " %y#0 1\n"),
+          {0, 3, 1, 7, 0, 0, 0});
+  Result r = job.Run({"--input-data", "start", "--output-data", "out"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("+Inf happened at 4, stopped\n", 0), 0u) << r.err;
+  EXPECT_EQ(job.box().Read("isd"), Doubles({1, 3, 1, 7, 1, 5, 7}));
+  EXPECT_EQ(job.box().Read("out"),
+            Doubles({1, 3, 1, 7, std::numeric_limits<double>::infinity(), 0, 0}));
+
+  // Without the failure: z is 0 in the rows after the first.
+  Job job2(LayoutStream({{kA, {{1, "z"}}, {{kP}}}}),
+           Assemble("1\n  load $1 %time\n  loadi $2 0.5\n  $3 = (gt $1 $2)\n  br $3 L0\n"
+                    "  loadi $0 7\n  store %z#0 $0\n L0:\n  ret\n" + module + " %z#0 4\n"),
+           {0, 3, 1, 7, 0});
+  r = job2.Run({"--input-data", "start"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(job2.box().Read("isd"), Doubles({1, 3, 1, 7, 7, 2, 3, 1, 7, 0, 3, 3, 1, 7, 0}));
+}
+
+TEST(Evolve, FailureInTheMiddleOfSectors) {
+  // Six sectors of x#0 := x + 1 and y#0 := 1 / (c - time), which run block by block over
+  // the sectors: in the second step y of the third sector (c = 1) is +Inf. The output data
+  // is the state as unit after unit leaves it: x and y stored up to the failing y, the
+  // later sectors' x and y cleared, not holding the first step's or this step's values.
+  std::vector<LayoutTrack> tracks = {{kA, {{1, "x"}, {2, "y"}, {3, "c", 1, 's'}}, {}}};
+  for (int k = 0; k < 6; ++k) {
+    char id[40];
+    std::snprintf(id, sizeof id, "0e000000-0000-4000-8000-%012d", k + 10);
+    tracks[0].sectors.push_back({id});
+  }
+  const std::string module = kA;
+  Job job(LayoutStream(tracks),
+          Assemble("1\n  load $1 %x\n  loadi $2 1\n  $0 = (plus $1 $2)\n  store %x#0 $0\n" +
+                   module + " %x#0 3\n" +
+                   "  loadi $1 1\n  load $2 %c#0\n  load $3 %time\n  $4 = (minus $2 $3)\n"
+                   "  $0 = (divide $1 $4)\n  store %y#0 $0\n" +
+                   module + " %y#0 5\n"),
+          {0, 10, 1, 7, 0, 0, 4, 0, 0, 3, 0, 0, 1, 0, 0, 5, 0, 0, 6, 0, 0, 9});
+  Result r = job.Run({"--input-data", "start", "--output-data", "out"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("+Inf happened at 10, stopped\n", 0), 0u) << r.err;
+  EXPECT_EQ(job.box().Read("isd"), Doubles({1, 10, 1, 7, 1, 0.25, 4, 1, 1.0 / 3, 3, 1, 1, 1,
+                                            1, 0.2, 5, 1, 1.0 / 6, 6, 1, 1.0 / 9, 9}));
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(job.box().Read("out"), Doubles({1, 10, 1, 7, 2, 1.0 / 3, 4, 2, 0.5, 3, 2, inf, 1,
+                                            0, 0, 5, 0, 0, 6, 0, 0, 9}));
 }
 
 TEST(Evolve, MainAndPostStepBytecode) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <boost/random/mersenne_twister.hpp>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,9 +87,11 @@ class Engine {
   // What set-up printed, "false: " before it when it failed.
   std::string SetUp() const { return ready_ ? setup_ : "false: " + setup_; }
 
-  // One step of the main bytecode: "true" or "false", then what was printed.
+  // One step of the main bytecode: "true" or "false", then what was printed; with E a
+  // runtime::Executor that runs every unit by itself.
+  template <class E = runtime::Executor>
   std::string Process() {
-    runtime::Executor e(static_cast<std::size_t>(size_));
+    E e(static_cast<std::size_t>(size_));
     e.set_data(data.data());
     e.set_prev(prev.data());
     e.set_tmp(tmp.data());
@@ -129,6 +132,12 @@ class Engine {
   bool ready_ = false;
   std::string setup_;
   std::unique_ptr<runtime::Processor> p_;
+};
+
+// The main bytecode's executor, running every unit by itself instead of in lockstep.
+struct UnitExecutor : runtime::Executor {
+  using Executor::Executor;
+  static constexpr bool kLockstep = false;
 };
 
 // x#0 := 1 or 2 by a branch on register 1, which lines set.
@@ -334,6 +343,113 @@ TEST(Interpreter, CommunicateFollowsChains) {
   e.data = {0, 1, 2, 3, 0, 200, 100};
   EXPECT_EQ(e.Execute(e.data.data()), "true");
   EXPECT_EQ(e.data, (std::vector<double>{0, 1, 2, 3, 3, 3, 3}));
+}
+
+// Track A of six sectors: x (4 + 4k), y, z and the constant c; x, y, z in blocks that
+// repeat sector by sector, so that they run in lockstep.
+std::vector<LayoutTrack> SixSectors() {
+  std::vector<LayoutTrack> tracks = {{kA, {{1, "x"}, {2, "y"}, {3, "z"}, {4, "c", 1, 's'}}, {}}};
+  for (int k = 0; k < 6; ++k) {
+    char id[40];
+    std::snprintf(id, sizeof id, "0e000000-0000-4000-8000-%012d", k + 10);
+    tracks[0].sectors.push_back({id});
+  }
+  return tracks;
+}
+
+TEST(Interpreter, LockstepAsUnitByUnit) {
+  // Each model runs in lockstep and unit by unit from the same state: the same layers,
+  // registers and messages, also when a sector fails in the middle of a run.
+  const struct {
+    const char* name;
+    std::vector<std::string> blocks;
+    int flows;  // 0: none; 1: y to the next sector's z; 2: y to the next sector's c
+  } cases[] = {
+      {"straight",
+       {Block(kA, "%x#0", "  load $1 %x\n  load $2 %c#0\n  $0 = (times $1 $2)\n  store %x#0 $0\n",
+              3),
+        Block(kA, "%y#0", "  load $1 %x#0\n  $0 = (sin $1)\n  store %y#0 $0\n", 2),
+        Block(kA, "%z#0",
+              "  load $1 %y#0\n  load $2 @dt\n  loadi $3 0.5\n  $4 = (plus $1 $2)\n"
+              "  $0 = (times $4 $3)\n  store %z#0 $0\n",
+              5)},
+       0},
+      {"flows from y to the next sector's z",
+       {Block(kA, "%y#0", "  load $1 %x\n  $0 = (sin $1)\n  store %y#0 $0\n", 2)},
+       1},
+      // x of a sector reads c, which the flow from y of the sector before changes: the
+      // blocks cannot run block by block.
+      {"flows into a constant read by the next sector",
+       {Block(kA, "%x#0", "  load $1 %c#0\n  store %x#0 $1\n", 2),
+        Block(kA, "%y#0", "  load $1 %x\n  $0 = (sin $1)\n  store %y#0 $0\n", 2)},
+       2},
+      // 1 / (c - 4): the sector with c = 4 stores +Inf, after x of all sectors ran.
+      {"not finite in the fourth sector",
+       {Block(kA, "%x#0", "  load $1 %x\n  store %x#0 $1\n", 2),
+        Block(kA, "%y#0",
+              "  loadi $1 1\n  load $2 %c#0\n  loadi $3 4\n  $4 = (minus $2 $3)\n"
+              "  $0 = (divide $1 $4)\n  store %y#0 $0\n",
+              5)},
+       0},
+      {"flows, not finite in the fourth sector",
+       {Block(kA, "%x#0", "  load $1 %x\n  store %x#0 $1\n", 2),
+        Block(kA, "%y#0",
+              "  loadi $1 1\n  load $2 %c#0\n  loadi $3 4\n  $4 = (minus $2 $3)\n"
+              "  $0 = (divide $1 $4)\n  store %y#0 $0\n",
+              5)},
+       1},
+      // arccosh(c - 1) fails for c = 1.5, the third sector.
+      {"exception in the third sector",
+       {Block(kA, "%x#0", "  load $1 %x\n  store %x#0 $1\n", 2),
+        Block(kA, "%y#0",
+              "  load $2 %c#0\n  loadi $3 1\n  $1 = (minus $2 $3)\n  $0 = (arccosh $1)\n"
+              "  store %y#0 $0\n",
+              4)},
+       0},
+      {"failed lookup",
+       {Block(kA, "%y#0", "  load $1 %x\n  ld $0 0 1 $1\n  store %y#0 $0\n", 2)},
+       0},
+  };
+  runtime::FlowInboundMap in[3];
+  runtime::FlowOutboundMap out[3];
+  for (int k = 0; k < 6; ++k) {
+    for (int f : {1, 2}) {
+      int y = 5 + 4 * k, target = 4 + 4 * ((k + 1) % 6) + (f == 1 ? 2 : 3);
+      in[f][target].insert(y);
+      out[f][y].insert(target);
+    }
+  }
+  for (const auto& c : cases) {
+    const std::string bytecode = Assemble(1, c.blocks);
+    Engine lockstep(SixSectors(), bytecode, false, in[c.flows], out[c.flows]);
+    Engine units(SixSectors(), bytecode, false, in[c.flows], out[c.flows]);
+    ASSERT_EQ(lockstep.SetUp(), "") << c.name;
+    ASSERT_EQ(units.SetUp(), "") << c.name;
+    EXPECT_EQ(lockstep.p().lockstep().groups.empty(), c.flows == 2) << c.name;
+    for (Engine* e : {&lockstep, &units}) {
+      for (int k = 0; k < 6; ++k) {
+        e->prev[4 + 4 * k] = 0.25 * (k + 1);
+        e->data[7 + 4 * k] = 1 + 0.5 * k;  // c
+      }
+      e->data[2] = 0.125;
+      e->tmp.assign(e->tmp.size(), -7);
+    }
+    std::string a = lockstep.Process();
+    std::string b = units.Process<UnitExecutor>();
+    EXPECT_EQ(a, b) << c.name;
+    if (a.rfind("false", 0) == 0) {
+      // The stores of the units that did not run are the caller's to clear.
+      const std::vector<runtime::ExecutionUnit>& u = lockstep.p().units();
+      for (std::size_t i = lockstep.p().failed_unit(); i < u.size(); ++i) {
+        if (i == lockstep.p().failed_unit() && lockstep.p().failed_stored()) continue;
+        for (int addr : u[i].store_addrs()) lockstep.data[addr] = units.data[addr];
+      }
+    }
+    EXPECT_EQ(testing_support::Doubles(lockstep.data), testing_support::Doubles(units.data))
+        << c.name;
+    EXPECT_EQ(testing_support::Doubles(lockstep.tmp), testing_support::Doubles(units.tmp))
+        << c.name;
+  }
 }
 
 TEST(Interpreter, FlowOrder) {

@@ -30,7 +30,9 @@ void ReportErrno(const std::string& path, int error) {
 std::map<double, double> History::entries() const {
   switch (mode_) {
     case Mode::kCell: return {{cell_time_, cell_value_}};
-    case Mode::kTracked: return {{*time_, (*layer_)[slot_]}};
+    case Mode::kTracked:
+      if (std::isnan(*time_)) return {};
+      return {{*time_, (*layer_)[slot_]}};
     case Mode::kMap: break;
   }
   return m_;
@@ -85,6 +87,10 @@ double History::LookbackInMap(double t) const {
 }
 
 bool History::Dump(std::FILE* file) const {
+  if (mode_ == Mode::kTracked && std::isnan(*time_)) {
+    uint64_t n = 0;
+    return std::fwrite(&n, kCountSize, 1, file) == 1;
+  }
   if (mode_ != Mode::kMap) {
     uint64_t n = 1;
     double pair[2] = {mode_ == Mode::kCell ? cell_time_ : *time_,

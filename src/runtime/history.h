@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
@@ -35,12 +36,15 @@ class History {
   // Values are never interpolated. NaN for a NaN time or when there is no entry.
   double Lookback(double t) const {
     if (mode_ == Mode::kMap || t != t) return LookbackInMap(t);
+    if (mode_ == Mode::kTracked && *time_ != *time_) {
+      return std::numeric_limits<double>::quiet_NaN();  // no entry yet
+    }
     return mode_ == Mode::kCell ? cell_value_ : (*layer_)[slot_];
   }
 
   // For a history of capacity 0 without entries, whose inserts the caller makes in bulk:
   // from now on its one entry is (*time, (*layer)[slot]), the caller keeping both, and
-  // Insert is not called any more.
+  // Insert is not called any more. While *time is NaN (no insert yet) it holds no entry.
   void Track(const double* time, const double* const* layer, std::size_t slot) {
     mode_ = Mode::kTracked;
     time_ = time;

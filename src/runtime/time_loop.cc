@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -112,7 +113,7 @@ class TimeLoop {
   std::vector<double> cells_a_, cells_b_;
   double* cell_layer_ = nullptr;
   double* cells_next_ = nullptr;
-  double cell_time_ = 0;
+  double cell_time_ = std::numeric_limits<double>::quiet_NaN();
   bool cells_copied_ = false;  // pre-step bytecode may change any slot of prev
   TimeseriesVector tv_;
   std::vector<double> tmp_;
@@ -353,9 +354,10 @@ Outcome TimeLoop::Run() {
   std::uint32_t g = 0;
   for (bool first = true;; first = false) {
     const double t = prev[bc::kIndexTime];
-    // 1. The histories take the state at t.
-    if (!first) std::swap(cell_layer_, cells_next_);
-    cell_time_ = t;
+    // 1. The histories take the state at t; at a NaN time they take nothing and keep what
+    // they held.
+    if (!first && !std::isnan(t)) std::swap(cell_layer_, cells_next_);
+    if (!std::isnan(t)) cell_time_ = t;
     for (int i : kept_) history[i].Insert(t, prev[i]);
     // 2. to 5. The step.
     if (o_.pre && !pre_->Execute(pre_executor_.get(), &inbound_)) {

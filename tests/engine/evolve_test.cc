@@ -104,6 +104,15 @@ TEST(Evolve, FixtureERows) {
   EXPECT_EQ(job.box().Read("history"), OneEntryHistory(9, {9, 10, 1, 7}));
 }
 
+// A start at a NaN time runs one step, and the histories take no entry at a NaN time.
+TEST(Evolve, NanStartTime) {
+  Job job("", Assemble("1\n"), {kNaN, 10, 1, 7});
+  Result r = job.Run({"--granularity", "1", "--input-data", "start", "--output-history",
+                      "history"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(job.box().Read("history"), HistoryFile({{}, {}, {}, {}}));
+}
+
 TEST(Evolve, EveryStepAndItsEnds) {
   const struct {
     const char* name;

@@ -167,6 +167,8 @@ TEST(Init, Refused) {
       {"load of the previous state",
        Assemble("1\n" + Block("%x#0", "  load $0 %y\n") + Constant("%y#0", "1")), "init",
        "initial-value bytecode cannot load the previous state at code 0 of block %x#0\n"},
+      {"store of the previous state", Assemble("1\n" + Constant("%x", "1") + Constant("%y#0", "2")),
+       "init", "initial-value bytecode cannot store into the previous state at code 1 of block %x\n"},
       {"no file", "", "init", "failed to open bc file\n"},
       {"output in a missing folder",
        Assemble("1\n" + Constant("%x#0", "1") + Constant("%y#0", "2")), "no/init",

@@ -49,9 +49,9 @@ bool ReadWithEntitiesExpanded(const std::string& path, std::string* text, std::s
   xmlExternalEntityLoader loader = xmlGetExternalEntityLoader();
   phml::HoldBackXmlErrors();
   xmlResetLastError();
-  std::unique_ptr<xmlDoc, DocDeleter> doc(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()),
-                                                        path.c_str(), nullptr,
-                                                        phml::kDocumentParseOptions));
+  std::unique_ptr<xmlDoc, DocDeleter> doc(
+      xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), path.c_str(), nullptr,
+                    phml::kDocumentParseOptions));
   bool refused = phml::EntityRefused();
   std::string failure = refused ? "external entity not loaded" : LastError();
   // libSBML reads the text next with reports of its own.

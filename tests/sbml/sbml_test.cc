@@ -361,8 +361,8 @@ TEST(Sbml, ExpandsTheDocumentsOwnEntitiesOnly) {
   Result r = RunOn(run, box.Path("outer.xml"));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err,
-            "could not create ODE model: " + box.Path("outer.xml") + ": external entity not loaded\n");
+  EXPECT_EQ(r.err, "could not create ODE model: " + box.Path("outer.xml") +
+                       ": external entity not loaded\n");
 }
 
 TEST(Sbml, RefusesModelsThatNeedAPackage) {

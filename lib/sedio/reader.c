@@ -2,6 +2,7 @@
  * of the SED-ML namespace through the exported table of start and end handlers, keeps the
  * attributes an element does not know as foreign attributes, and hands notes and math to
  * two sub-readers that build their trees on stacks. */
+#include <libxml/parserInternals.h>
 #include <libxml/xmlreader.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -880,7 +881,9 @@ sedml_reader *sedml_create_reader(const char *path) {
   if (reader == NULL) return NULL;
   sedio_guard guard;
   sedio_guard_begin(&guard);
-  reader->xml = xmlReaderForFile(path, NULL, 0);
+  /* Entities the document declares are replaced by their text; nothing outside the file is
+   * read (see refuse_external_entity). */
+  reader->xml = xmlReaderForFile(path, NULL, XML_PARSE_NOENT | XML_PARSE_NONET);
   sedio_guard_end(&guard);
   if (reader->xml == NULL) {
     free(reader);
@@ -899,10 +902,23 @@ int sedml_reader_set_xsd(sedml_reader *reader, const char *xsd) {
   return result;
 }
 
+/* The entity loader while a document is read: an external entity or DTD is not read. The
+ * library reads on without a word when a loader gives nothing, so it is given a text that
+ * cannot be parsed, which ends the read as malformed. */
+static xmlParserInputPtr refuse_external_entity(const char *url, const char *id,
+                                                xmlParserCtxtPtr ctxt) {
+  (void)url;
+  (void)id;
+  if (ctxt == NULL) return NULL;
+  return xmlNewStringInputStream(ctxt, (const xmlChar *)"<");
+}
+
 int sedml_reader_read(sedml_reader *reader, sedml_document *document) {
   if (reader == NULL || document == NULL) return -1;
   sedio_guard guard;
   sedio_guard_begin(&guard);
+  xmlExternalEntityLoader caller_loader = xmlGetExternalEntityLoader();
+  xmlSetExternalEntityLoader(refuse_external_entity);
   qsort(sedml_elements, kNumElementRows, sizeof sedml_elements[0], row_order);
   int result = read_nodes(reader, document);
   /* libxml2 reads on after a validity error: a complete read must also have proved valid. */
@@ -910,6 +926,7 @@ int sedml_reader_read(sedml_reader *reader, sedml_document *document) {
   /* Trees that no element took, and what a failed read left half-built. */
   stack_clear(&reader->math, destroy_mathml);
   stack_clear(&reader->xhtml, destroy_xhtml);
+  xmlSetExternalEntityLoader(caller_loader);
   sedio_guard_end(&guard);
   return result;
 }

@@ -37,8 +37,9 @@ class QuietLibrary {
 
 }  // namespace
 
-bool CheckNesting(const std::string& path, std::string* error) {
+bool CheckNesting(const std::string& path, std::string* error, bool* entities) {
   QuietLibrary quiet;
+  *entities = false;
   // No network, no DTD, no entity substitution; the depth is counted here, so libxml2's
   // own bound (which would end the walk as an error) is lifted. The walk stops at the
   // first element beyond the bound, so memory stays bounded too.
@@ -65,6 +66,9 @@ bool CheckNesting(const std::string& path, std::string* error) {
       return false;
     }
   }
+  xmlDoc* doc = xmlTextReaderCurrentDoc(reader.get());
+  xmlDtd* dtd = doc ? xmlGetIntSubset(doc) : nullptr;
+  *entities = dtd && dtd->entities;
   return true;
 }
 

@@ -23,6 +23,7 @@
 
 #include <sbml/extension/SBasePlugin.h>
 
+#include "sbml/entities.h"
 #include "sbml/evaluate.h"
 #include "sbml/nesting.h"
 
@@ -533,9 +534,20 @@ std::string FirstError(const ::SBMLDocument& document) {
 }  // namespace
 
 std::unique_ptr<OdeModel> OdeModel::CreateFromFile(const std::string& path, std::string* error) {
-  if (!CheckNesting(path, error)) return nullptr;
+  bool entities = false;
+  if (!CheckNesting(path, error, &entities)) return nullptr;
   ::SBMLReader reader;
-  std::unique_ptr<::SBMLDocument> document(reader.readSBMLFromFile(path));
+  std::unique_ptr<::SBMLDocument> document;
+  if (entities) {
+    std::string text, failure;
+    if (!ReadWithEntitiesExpanded(path, &text, &failure)) {
+      *error = "could not create ODE model: " + path + ": " + failure;
+      return nullptr;
+    }
+    document.reset(reader.readSBMLFromString(text));
+  } else {
+    document.reset(reader.readSBMLFromFile(path));
+  }
   if (!document) {
     *error = "could not create ODE model: " + path;
     return nullptr;

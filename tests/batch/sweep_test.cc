@@ -201,6 +201,16 @@ TEST(OstrelForm, FailuresCommitNothing) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "failed to write standard output\n");
   EXPECT_EQ(Tables(box.Path("db")), "model phsp_parameters phsp_targets");
+
+  // A target whose row id leaves the range of the names' numbers.
+  Sandbox far;
+  TaskDb(far, {{"k1", "1"}}, {});
+  ExecSql(far.Path("db"), "INSERT INTO phsp_targets(rowid, uuid, id, math) VALUES "
+                          "(2147483648, '11111111-2222-4333-8444-555555555552', '1', ' 1')");
+  r = far.Run("ostrel-form", {"db"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "row id out of range in phsp_targets: 2147483648\n");
+  EXPECT_EQ(Tables(far.Path("db")), "model phsp_parameters phsp_targets");
 }
 
 TEST(OstrelGenerate, EachRunClaimsTheNextCombination) {

@@ -34,20 +34,26 @@ using testing_support::Sandbox;
 
 namespace {
 
-// Cases the chain refuses on purpose, with the reason; every other case must pass.
-const std::map<std::string, std::string> kRefused = {
-    {"00028", "ostrel-sbml does not support factorial"},
-    {"00173", "ostrel-sbml does not support factorial"},
-    {"00269", "ostrel-sbml does not support factorial"},
-    {"00950", "ostrel-sbml does not take a NaN value"},
-    {"01813", "ostrel-sbml does not take a NaN value"},
+// Cases the chain refuses on purpose: a line their run must fail with, and the reason. Their
+// runs must fail with that line, so that the list cannot outlive the refusal; a case without a
+// line runs to its end with results that differ, and is skipped. Every other case must pass.
+struct Refusal {
+  const char* message;
+  const char* reason;
+};
+const std::map<std::string, Refusal> kRefused = {
+    {"00028", {"not yet support factorial", "ostrel-sbml does not support factorial"}},
+    {"00173", {"not yet support factorial", "ostrel-sbml does not support factorial"}},
+    {"00269", {"not yet support factorial", "ostrel-sbml does not support factorial"}},
+    {"00950", {"not yet support NaN", "ostrel-sbml does not take a NaN value"}},
+    {"01813", {"not yet support NaN", "ostrel-sbml does not take a NaN value"}},
     // The engine stops at every value that is not finite.
-    {"00955", "a parameter the results leave out is not finite at time 0"},
-    {"01487", "a parameter the results leave out is not finite at time 0"},
-    {"01811", "a species is infinite"},
+    {"00955", {"NaN happened at ", "a parameter the results leave out is not finite at time 0"}},
+    {"01487", {"NaN happened at ", "a parameter the results leave out is not finite at time 0"}},
+    {"01811", {"+Inf happened at ", "a species is infinite"}},
     // Ten steps of 0.1 end at 0.9999999999999999, where the piecewise rule of P20 still
     // takes arctanh of the time.
-    {"00959", "the time after ten steps of 0.1 falls short of 1"},
+    {"00959", {nullptr, "the time after ten steps of 0.1 falls short of 1"}},
 };
 
 const std::vector<std::string> kPrograms = {
@@ -267,7 +273,24 @@ TEST_P(SbmlCase, MatchesTheExpectedResults) {
   const std::string name = GetParam();
   REQUIRE_SHARED_DIR(dir, "sbml-test-cases");
   auto refused = kRefused.find(name);
-  if (refused != kRefused.end()) GTEST_SKIP() << "refused: " << refused->second;
+  if (refused != kRefused.end()) {
+    if (!refused->second.message) GTEST_SKIP() << "refused: " << refused->second.reason;
+    SCOPED_TRACE(std::string("refused: ") + refused->second.reason);
+    std::string file;
+    for (const char* level : {"l3v2", "l3v1", "l2v4"}) {
+      file = dir + "/" + name + "/" + name + "-sbml-" + level + ".xml";
+      if (fs::exists(file)) break;
+    }
+    Sandbox box;
+    cli::RunOption option;
+    option.set_model_filename(file);
+    option.set_output_filename("out.isd");
+    Result r = box.Run("ostrel-run", {}, option.SerializeAsString());
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find(refused->second.message), std::string::npos) << r.err;
+    EXPECT_FALSE(box.Exists("out.isd"));
+    return;
+  }
   std::string missing = testing_support::MissingPrograms(kPrograms);
   if (!missing.empty()) GTEST_SKIP() << "not built yet:" << missing;
 

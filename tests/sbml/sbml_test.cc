@@ -2,6 +2,7 @@
 // refuses, and its command line.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -317,6 +318,51 @@ TEST(Sbml, NumbersPrintExactlyAndInfinitiesAsTheFiltersWriteThem) {
             "c sbml:small -1e+999\n"
             "c sbml:third 0.3333333333333333\n"
             "c sbml:f 120\n");
+}
+
+// Entities declared inside the document are expanded in text and attributes; nothing outside
+// it is read.
+TEST(Sbml, ExpandsTheDocumentsOwnEntitiesOnly) {
+  const std::string model =
+      "<listOfParameters><parameter id='k' value='2.5' constant='true'/>"
+      "<parameter id='x' value='1' constant='false'/></listOfParameters>"
+      "<listOfRules><rateRule variable='x'>" +
+      Math("<apply><times/><ci> k </ci><ci> x </ci></apply>") + "</rateRule></listOfRules>";
+  Result plain = RunOnModel(model);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  ASSERT_NE(plain.out, "");
+
+  auto with_doctype = [](const std::string& doctype, const std::string& model) {
+    std::string document = Document(model);
+    return document.insert(document.find('\n') + 1, doctype + "\n");
+  };
+  const std::string entities =
+      "<listOfParameters><parameter id='&k;' value='&v;' constant='true'/>"
+      "<parameter id='x' value='1' constant='false'/></listOfParameters>"
+      "<listOfRules><rateRule variable='x'>" +
+      Math("<apply><times/><ci>&k;</ci><ci> x </ci></apply>") + "</rateRule></listOfRules>";
+  Sandbox box;
+  box.Write("secret.txt", "k");
+  box.Write("inner.xml",
+            with_doctype("<!DOCTYPE sbml [<!ENTITY k \"k\"><!ENTITY v \"2.5\">]>", entities));
+  box.Write("outer.xml", with_doctype("<!DOCTYPE sbml [<!ENTITY v \"2.5\"><!ENTITY k SYSTEM \"" +
+                                          box.Path("secret.txt") + "\">]>",
+                                      std::regex_replace(entities, std::regex("id='&k;'"),
+                                                         "id='k'")));
+  box.Write("none.xml", with_doctype("<!DOCTYPE sbml []>", model));
+
+  for (const char* name : {"inner.xml", "none.xml"}) {
+    Sandbox run;
+    Result r = RunOn(run, box.Path(name));
+    EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+    EXPECT_EQ(r.out, plain.out) << name;
+  }
+  Sandbox run;
+  Result r = RunOn(run, box.Path("outer.xml"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "could not create ODE model: " + box.Path("outer.xml") + ": external entity not loaded\n");
 }
 
 TEST(Sbml, RefusesModelsThatNeedAPackage) {

@@ -429,6 +429,26 @@ TEST(Reader, NotesGoToTheElementMadeLast) {
   EXPECT_EQ(s->tasks[0]->notes->num_elements, 0);
 }
 
+// Entities the document declares are expanded; an external one ends the read unread.
+TEST(Reader, ExpandsTheDocumentsOwnEntitiesOnly) {
+  testing_support::Sandbox box;
+  box.Write("secret.txt", "secret");
+  const std::string body = Notes(P("&who; ran &what;")) + "<listOfModels><model id=\"&id;\"/>"
+                           "</listOfModels>";
+  Loaded read = ReadText("<!DOCTYPE sedML [<!ENTITY who \"we\"><!ENTITY what \"it\">"
+                         "<!ENTITY id \"m1\">]>" + Sedml(body));
+  ASSERT_EQ(read.result, 0);
+  EXPECT_STREQ(reinterpret_cast<sedml_xhtml_text*>(read.sedml()->notes->elements[0])->text,
+               "we ran it");
+  EXPECT_STREQ(read.sedml()->models[0]->id, "m1");
+
+  read = ReadText("<!DOCTYPE sedML [<!ENTITY who SYSTEM \"" + box.Path("secret.txt") +
+                  "\"><!ENTITY what \"it\"><!ENTITY id \"m1\">]>" + Sedml(body));
+  EXPECT_LT(read.result, 0);
+  EXPECT_TRUE(read.sedml() == nullptr || read.sedml()->notes == nullptr ||
+              read.sedml()->notes->num_elements == 0);
+}
+
 TEST(Reader, ALaterNotesReplacesTheEarlier) {
   Loaded read = ReadText(Sedml(Notes(P("first")) + Notes(P("second") + P("third"))));
   ASSERT_EQ(read.result, 0);

@@ -75,6 +75,16 @@ TEST(Lists, SelectedQuantitiesInLayerOrder) {
            " 1 a1 unit=mV track=A\n"
            "C 8+2 " +
            r + " 1 b1 x unit=ms\n"},
+      {"example without widening",
+       {{kA, {{1, "a1", 1, 's', "mV"}, {2, "a2", 1, 'v'}}, {{kP, "p"}, {kQ}}, "A"},
+        {kB, {{1, "b1", 1, 'x'}}, {{kR}}}},
+       "8c000000-0000-4000-8000-0000000000a1 a2\n"
+       "8c000000-0000-4000-8000-000000000002 a2\n"
+       "8c000000-0000-4000-8000-000000000003 b1\n",
+       "H 9\nC 5+1 " + p + " 2 a2 unit= label=p track=A\nC 7+1 " + q +
+           " 2 a2 unit= track=A\nC 8+1 " + r + " 1 b1 unit=\n",
+       "H 9\nC 4+1 " + p + " 1 a1 unit=mV label=p track=A\nC 6+1 " + q +
+           " 1 a1 unit=mV track=A\nC 8+1 " + r + " 1 b1 unit=\n"},
       {"no track", {}, "", "H 4\n", "H 4\n"},
       {"static parameters and time series only",
        {{kA, {{1, "k", 1, 's'}, {2, "ts", 1, 't'}}, {{kP}, {kQ}}}},

@@ -66,9 +66,13 @@ bool CheckNesting(const std::string& path, std::string* error, bool* entities) {
       return false;
     }
   }
+  // Once asked for its document, the reader leaves it to the caller to free, after the
+  // reader itself.
   xmlDoc* doc = xmlTextReaderCurrentDoc(reader.get());
   xmlDtd* dtd = doc ? xmlGetIntSubset(doc) : nullptr;
   *entities = dtd && dtd->entities;
+  reader.reset();
+  if (doc) xmlFreeDoc(doc);
   return true;
 }
 

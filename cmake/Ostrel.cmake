@@ -14,14 +14,17 @@ function(ostrel_add_program name)
 endfunction()
 
 # ostrel_add_grammar_program(NAME PARSER file.yy LEXER file.ll [SOURCES src...] [LIBS lib...]
-#                            [CONFIGURE KEY=VALUE...])
+#                            [CONFIGURE KEY=VALUE...] [MAIN src...])
 # Generates the parser and scanner of a grammar-based program and adds the program.
 # The parser's header is <NAME>-parser.hh in the build tree, for the scanner to include.
+# With MAIN, the grammar and SOURCES form the library <NAME>-grammar (whose grammar file
+# defines RunGrammarFilter, see src/grammar_filter.h) and the program is MAIN linked with
+# it, so that other code (the fuzz targets) can run the same filter in-process.
 # With CONFIGURE, PARSER and LEXER are templates shared by several programs: the build
 # writes <NAME>-parser.yy and <NAME>-lexer.ll from them, replacing each @KEY@ by its VALUE
 # and @OSTREL_GRAMMAR_PROGRAM@ by NAME, and generates the program from those copies.
 function(ostrel_add_grammar_program name)
-  cmake_parse_arguments(P "" "PARSER;LEXER" "SOURCES;LIBS;BISON_FLAGS;CONFIGURE" ${ARGN})
+  cmake_parse_arguments(P "" "PARSER;LEXER" "SOURCES;LIBS;BISON_FLAGS;CONFIGURE;MAIN" ${ARGN})
   string(MAKE_C_IDENTIFIER ${name} id)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${name})
   file(MAKE_DIRECTORY ${out})
@@ -44,10 +47,19 @@ function(ostrel_add_grammar_program name)
                COMPILE_FLAGS "${P_BISON_FLAGS}")
   flex_target(${id}_lexer ${P_LEXER} ${out}/${name}-lexer.cc)
   add_flex_bison_dependency(${id}_lexer ${id}_parser)
-  ostrel_add_program(${name}
-    SOURCES ${BISON_${id}_parser_OUTPUTS} ${FLEX_${id}_lexer_OUTPUTS} ${P_SOURCES}
-    LIBS ${P_LIBS})
-  target_include_directories(${name} PRIVATE ${out} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(DEFINED P_MAIN)
+    add_library(${name}-grammar STATIC
+      ${BISON_${id}_parser_OUTPUTS} ${FLEX_${id}_lexer_OUTPUTS} ${P_SOURCES})
+    target_include_directories(${name}-grammar PUBLIC ${PROJECT_SOURCE_DIR}/src
+                               ${PROJECT_SOURCE_DIR}/lib ${out} ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${name}-grammar PUBLIC ${P_LIBS})
+    ostrel_add_program(${name} SOURCES ${P_MAIN} LIBS ${name}-grammar)
+  else()
+    ostrel_add_program(${name}
+      SOURCES ${BISON_${id}_parser_OUTPUTS} ${FLEX_${id}_lexer_OUTPUTS} ${P_SOURCES}
+      LIBS ${P_LIBS})
+    target_include_directories(${name} PRIVATE ${out} ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
   # Generated scanners and parsers carry code that -Wextra warns about.
   set_source_files_properties(${BISON_${id}_parser_OUTPUTS} ${FLEX_${id}_lexer_OUTPUTS}
     PROPERTIES COMPILE_OPTIONS "-Wno-unused-function;-Wno-sign-compare;-Wno-unused-parameter")

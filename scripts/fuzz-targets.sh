@@ -2,7 +2,7 @@
 # FUZZ_TARGETS lists every target; fuzz_seeds TARGET prints the target's seed folders: its
 # corpus in the repository and, for the SED-ML target, the shared examples beside it when
 # they are there; fuzz_dict TARGET its dictionary option; fuzz_scratch its scratch folder.
-FUZZ_TARGETS="phml pack isdf csv spec sedml"
+FUZZ_TARGETS="phml pack isdf csv spec sedml rk4 euler assign event tac bcc engine-load flow phsp"
 # Inputs past this length are cut when the fuzzer reads them: the few long seeds (a model
 # nested 10^5 deep) keep their point in a cut form and the fuzzer stays fast.
 FUZZ_MAX_LEN=65536

@@ -11,7 +11,7 @@
 #include "cas/scan.h"
 #include "ostrel-bcc-parser.hh"
 
-using cas::FailUnexpectedInput;
+using cas::ReportUnexpectedInput;
 using cas::ScanInteger;
 
 namespace {
@@ -80,7 +80,8 @@ REAL    [+-]?([0-9]*\.[0-9]+{EXP}?|[0-9]+{EXP})
                         while (n > 0 && !(word = FindWord(yytext, n))) --n;
                         if (!word) {
                           yytext[1] = '\0';
-                          FailUnexpectedInput(yytext);
+                          ReportUnexpectedInput(yytext);
+                          return YYerror;
                         }
                         yyless(n);
                         yylval.word = word->text;
@@ -88,10 +89,10 @@ REAL    [+-]?([0-9]*\.[0-9]+{EXP}?|[0-9]+{EXP})
                       }
 {UUID}                { yylval.s = strdup(yytext); return UUID36; }
 {REAL}                { yylval.d = std::strtod(yytext, nullptr); return REAL; }
-[+-]?[0-9]+           { yylval.i = ScanInteger(yytext); return INTEGER; }
-"$"[0-9]+             { yylval.i = ScanInteger(yytext + 1); return ADDRESS; }
-"L"[0-9]+             { yylval.i = ScanInteger(yytext + 1); return LABEL; }
+[+-]?[0-9]+           { if (!ScanInteger(yytext, &yylval.i)) return YYerror; return INTEGER; }
+"$"[0-9]+             { if (!ScanInteger(yytext + 1, &yylval.i)) return YYerror; return ADDRESS; }
+"L"[0-9]+             { if (!ScanInteger(yytext + 1, &yylval.i)) return YYerror; return LABEL; }
 [%@][A-Za-z_][A-Za-z0-9_#:]* { yylval.s = strdup(yytext); return ID; }
-.                     FailUnexpectedInput(yytext);
+.                     { ReportUnexpectedInput(yytext); return YYerror; }
 
 %%

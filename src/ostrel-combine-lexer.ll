@@ -6,7 +6,7 @@
 #include "cas/scan.h"
 #include "ostrel-combine-parser.hh"
 
-using cas::FailUnexpectedInput;
+using cas::ReportUnexpectedInput;
 using cas::ScanInteger;
 using cas::Sexp;
 
@@ -40,7 +40,7 @@ EXPONENT [eE][+-]?{DIGIT}+
   return REAL;
 }
 [+-]?{DIGIT}+ {
-  yylval.i = ScanInteger(yytext);
+  if (!ScanInteger(yytext, &yylval.i)) return YYerror;
   return INTEGER;
 }
 "sbml:"[A-Za-z_][A-Za-z0-9_]* {
@@ -55,6 +55,6 @@ EXPONENT [eE][+-]?{DIGIT}+
   yylval.x = new Sexp(yytext);
   return KEYWORD;
 }
-. { FailUnexpectedInput(yytext); }
+. { ReportUnexpectedInput(yytext); return YYerror; }
 
 %%

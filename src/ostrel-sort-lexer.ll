@@ -10,7 +10,7 @@
 #include "cas/sexp.h"
 #include "ostrel-sort-parser.hh"
 
-using cas::FailUnexpectedInput;
+using cas::ReportUnexpectedInput;
 using cas::ScanInteger;
 using cas::Sexp;
 
@@ -42,11 +42,13 @@ EXPONENT  [eE][+-]?{DIGIT}+
               return REAL;
             }
 [+-]?{DIGIT}+ {
-              yylval.sexp = new Sexp(ScanInteger(yytext));
+              int value;
+              if (!ScanInteger(yytext, &value)) return YYerror;
+              yylval.sexp = new Sexp(value);
               return INTEGER;
             }
 [%@][A-Za-z_][A-Za-z0-9_#:]* { yylval.text = strdup(yytext); return ID; }
 "$"?[A-Za-z_][A-Za-z0-9_]* { yylval.text = strdup(yytext); return KEYWORD; }
-.           { FailUnexpectedInput(yytext); }
+.           { ReportUnexpectedInput(yytext); return YYerror; }
 
 %%

@@ -7,7 +7,7 @@
 #include "cas/sexp.h"
 #include "ostrel-tac-parser.hh"
 
-using cas::FailUnexpectedInput;
+using cas::ReportUnexpectedInput;
 using cas::ScanInteger;
 using cas::Sexp;
 
@@ -61,9 +61,14 @@ REAL    [+-]?([0-9]*\.[0-9]+{EXP}?|[0-9]+{EXP})
 "$uniform_variate"    return UNIFORM_VARIATE;
 {UUID}                { yylval.s = strdup(yytext); return UUID36; }
 {REAL}                { yylval.x = new Sexp(std::strtod(yytext, nullptr)); return REAL; }
-[+-]?[0-9]+           { yylval.x = new Sexp(ScanInteger(yytext)); return INTEGER; }
+[+-]?[0-9]+           {
+                        int value;
+                        if (!ScanInteger(yytext, &value)) return YYerror;
+                        yylval.x = new Sexp(value);
+                        return INTEGER;
+                      }
 [%@][A-Za-z_][A-Za-z0-9_#:]* { yylval.x = new Sexp(yytext); return ID; }
 "$"?[A-Za-z_][A-Za-z0-9_]* { yylval.x = new Sexp(yytext); return KEYWORD; }
-.                     FailUnexpectedInput(yytext);
+.                     { ReportUnexpectedInput(yytext); return YYerror; }
 
 %%

@@ -14,13 +14,17 @@
 
 namespace cas {
 
-int ScanInteger(const char* text) {
+bool ScanInteger(const char* text, int* value) {
   errno = 0;
   char* end = nullptr;
-  long long value = std::strtoll(text, &end, 10);
-  if (errno == ERANGE || end == text || *end != '\0' || value < INT_MIN || value > INT_MAX)
-    Fail(std::string("integer literal out of range: ") + text, 1);
-  return static_cast<int>(value);
+  long long v = std::strtoll(text, &end, 10);
+  if (errno == ERANGE || end == text || *end != '\0' || v < INT_MIN || v > INT_MAX) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "integer literal out of range: %s\n", text);
+    return false;
+  }
+  *value = static_cast<int>(v);
+  return true;
 }
 
 long ReadLines(int fd, char* buffer, size_t size) {
@@ -39,10 +43,9 @@ long ReadLines(int fd, char* buffer, size_t size) {
   return static_cast<long>(got);
 }
 
-void FailUnexpectedInput(const char* text) {
+void ReportUnexpectedInput(const char* text) {
   std::fflush(stdout);
   std::fprintf(stderr, "unexpeced input: %s\n", text);
-  std::exit(1);
 }
 
 void FinishOutput() {

@@ -1,7 +1,9 @@
 // Helpers that every scanner and driver of the grammar-based filters shares: reading input
 // a line at a time, converting integer literals with a range check, rejecting characters
 // no rule accepts, and checking at the end of a run that standard output was really
-// written.
+// written. A scanner that meets bad input reports it here and returns the token YYerror:
+// the parser then stops with status 1, releasing what its stack holds, and the caller
+// decides what happens next (a program's main ends with that status).
 #ifndef OSTREL_CAS_SCAN_H_
 #define OSTREL_CAS_SCAN_H_
 
@@ -10,10 +12,10 @@
 
 namespace cas {
 
-// The value of an integer literal (optional sign, decimal digits). A literal outside the
-// 32-bit range stops the program with "integer literal out of range: " and the text,
-// status 1.
-int ScanInteger(const char* text);
+// The value of an integer literal (optional sign, decimal digits) in *value. False after
+// "integer literal out of range: " and the text on standard error for a literal outside
+// the 32-bit range.
+bool ScanInteger(const char* text, int* value);
 
 // Reads from the file descriptor fd into buffer, at most size bytes, and returns the number
 // of bytes read as soon as they hold a line feed, fill the buffer or reach the end of the
@@ -31,8 +33,8 @@ long ReadLines(int fd, char* buffer, size_t size);
     (result) = static_cast<size_t>(cas_read);                            \
   } while (0)
 
-// Prints "unexpeced input: " and text on standard error and exits with status 1.
-[[noreturn]] void FailUnexpectedInput(const char* text);
+// Prints "unexpeced input: " and text on standard error, for a character no rule accepts.
+void ReportUnexpectedInput(const char* text);
 
 // Flushes standard output; when anything written to it failed (a full disk, a closed
 // pipe), prints "failed to write standard output" and exits with status 1.

@@ -218,6 +218,22 @@ TEST(Tac, Errors) {
   }
 }
 
+TEST(Tac, ChainedRelationsCopyABoundedAmount) {
+  // (gt 1 x 1) copies x; nested n times, the copies double at every level. Twelve levels
+  // compile; forty would ask for 2^40 copies of the innermost one.
+  auto nested = [](int n) {
+    std::string e = "%x";
+    for (int i = 0; i < n; ++i) e = "(gt 1 " + e + " 1)";
+    return e;
+  };
+  Result r = Emit("1\n" + Line("%y#0", nested(12)));
+  EXPECT_EQ(r.status, 0) << r.err;
+  r = Emit("1\n" + Line("%y#0", nested(40)));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "1\n");
+  EXPECT_EQ(r.err, "error: expression too large: " + kU + " %y#0\n");
+}
+
 TEST(Tac, DeepAndLongExpressions) {
   // Nesting as deep as the parser stack allows compiles; beyond it the parser stops.
   std::string deep;

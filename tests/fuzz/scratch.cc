@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 
@@ -61,6 +62,26 @@ std::string ReadWhole(const std::string& path) {
   std::ostringstream os;
   os << is.rdbuf();
   return os.str();
+}
+
+// stdout is an assignable object in the C library here, which lets the output of printf
+// and puts go to a memory stream for a while.
+CaptureStdout::CaptureStdout() : saved_(stdout), saved_cout_(std::cout.rdbuf()) {
+  std::fflush(stdout);
+  memory_ = open_memstream(&buffer_, &size_);
+  if (!memory_) {
+    std::perror("open_memstream");
+    std::abort();
+  }
+  stdout = memory_;
+  std::cout.rdbuf(&cout_);
+}
+
+CaptureStdout::~CaptureStdout() {
+  std::cout.rdbuf(saved_cout_);
+  stdout = saved_;
+  std::fclose(memory_);
+  std::free(buffer_);
 }
 
 }  // namespace fuzz

@@ -6,6 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <sstream>
+#include <streambuf>
 #include <string>
 
 namespace fuzz {
@@ -19,6 +22,24 @@ std::string WriteScratch(const char* name, const uint8_t* data, size_t size);
 
 // The whole file at path; empty when it cannot be read.
 std::string ReadWhole(const std::string& path);
+
+// While it lives, what the process writes on standard output (through stdio and through
+// std::cout) goes to memory, released when it ends.
+class CaptureStdout {
+ public:
+  CaptureStdout();
+  ~CaptureStdout();
+  CaptureStdout(const CaptureStdout&) = delete;
+  CaptureStdout& operator=(const CaptureStdout&) = delete;
+
+ private:
+  std::FILE* saved_;
+  std::FILE* memory_;
+  char* buffer_ = nullptr;
+  std::size_t size_ = 0;
+  std::streambuf* saved_cout_;
+  std::stringbuf cout_;
+};
 
 }  // namespace fuzz
 

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   xmlInitParser();
   phml::ReportXmlErrorsOnOneLine(phsp_file);
   std::unique_ptr<xmlTextReader, ReaderDeleter> text_reader(
-      xmlReaderForFile(path.string().c_str(), nullptr, 0));
+      xmlReaderForFile(path.string().c_str(), nullptr, phml::kDocumentParseOptions));
   if (!text_reader) {
     std::cerr << "could not read " << phsp_file << '\n';
     return 1;

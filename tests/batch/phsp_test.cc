@@ -87,6 +87,34 @@ TEST(OstrelPhsp, ValueListsOfRanges) {
   }
 }
 
+// Entities the document declares are expanded in text and attributes; nothing outside it is
+// read.
+TEST(OstrelPhsp, ExpandsTheDocumentsOwnEntitiesOnly) {
+  const std::string models =
+      Model("a.phml", Parameter("&k;", "<range type='enum'>&values;</range>"));
+  auto with_doctype = [&](const std::string& doctype) {
+    std::string text = Phsp(models);
+    return text.insert(text.find('\n') + 1, doctype + "\n");
+  };
+  Sandbox box;
+  WriteTasks(box, {"a.phml"}, with_doctype("<!DOCTYPE phsp [<!ENTITY k 'k1'>"
+                                           "<!ENTITY values '1, 2.5'>]>"));
+  Result r = box.Run("ostrel-phsp", {"x.db"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(QueryRows(box.Path("1/db"), "SELECT * FROM phsp_parameters"), (Rows{"k1|1, 2.5"}));
+
+  Sandbox outside;
+  outside.Write("values.txt", "1, 2.5");
+  WriteTasks(outside, {"a.phml"},
+             with_doctype("<!DOCTYPE phsp [<!ENTITY k 'k1'><!ENTITY values SYSTEM '" +
+                          outside.Path("values.txt") + "'>]>"));
+  r = outside.Run("ostrel-phsp", {"x.db"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("external entity not loaded: "), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;  // one line
+  EXPECT_EQ(r.out, "");
+}
+
 TEST(OstrelPhsp, TaskDatabasesModelFilesAndRules) {
   Sandbox box;
   // Tasks 1 and 2 simulate a.phml: the PHSP model applies to task 2 only.

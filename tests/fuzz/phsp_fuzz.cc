@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   xmlInitParser();
   phml::ReportXmlErrorsOnOneLine(document.c_str());
-  xmlTextReaderPtr text_reader = xmlReaderForFile(document.c_str(), nullptr, 0);
+  xmlTextReaderPtr text_reader =
+      xmlReaderForFile(document.c_str(), nullptr, phml::kDocumentParseOptions);
   if (text_reader) {
     fuzz::CaptureStdout capture;
     workspace::ReadPhsp(text_reader, db, job);

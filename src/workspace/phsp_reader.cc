@@ -24,6 +24,7 @@
 #include "mathml/math_dumper.h"
 #include "number_text.h"
 #include "utf8path.h"
+#include "xml/cursor.h"
 #include "workspace/names.h"
 #include "workspace/task.h"
 #include "workspace/transaction.h"
@@ -155,7 +156,8 @@ class Reader {
 
   // Calls attribute(local name, value) for each attribute of the element the reader stands
   // on, namespace declarations left out, until one returns a negative status; the reader
-  // is back on the element afterwards. The first negative status, or 1.
+  // is back on the element afterwards (the shared cursor's visit). The first negative
+  // status, or 1.
   template <class F>
   int EachAttribute(F attribute);
 
@@ -195,18 +197,12 @@ class Reader {
 
 template <class F>
 int Reader::EachAttribute(F attribute) {
-  int status = xmlTextReaderMoveToFirstAttribute(text_reader_);
-  int result = 1;
-  while (status == 1) {
-    if (xmlTextReaderIsNamespaceDecl(text_reader_) != 1) {
-      result = attribute(LocalName(), Text(xmlTextReaderConstValue(text_reader_)));
-      if (result < 0) break;
-    }
-    status = xmlTextReaderMoveToNextAttribute(text_reader_);
-  }
-  xmlTextReaderMoveToElement(text_reader_);
-  if (status < 0) return -1;
-  return result < 0 ? result : 1;
+  int result = xml::Cursor(text_reader_).VisitAttributes(
+      [&](const std::string& name, const std::string& value) {
+        int status = attribute(name, value);
+        return status < 0 ? status : xml::Cursor::kPassOver;
+      });
+  return result == xml::Cursor::kPassOver ? 1 : result;
 }
 
 template <class F>

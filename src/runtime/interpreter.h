@@ -221,7 +221,10 @@ bool Processor::RunLockstep(E* executor, const LockstepGroup& g, std::size_t j0,
       undo_blocks_ = q + 1;
       if (!finite) return false;
       // The registers as the block left them in the last sector.
-      for (const auto& [r, o] : lb.registers) operand(o, [&](auto v) { tmp_[r] = v(n - 1); });
+      for (const auto& reg : lb.registers) {
+        const auto r = reg.first;  // a lambda may not capture a structured binding in C++17
+        operand(reg.second, [&](auto v) { tmp_[r] = v(n - 1); });
+      }
     }
   } catch (const std::exception&) {
     return false;

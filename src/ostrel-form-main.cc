@@ -21,8 +21,8 @@ bool CreateTables(sqlite3* db) {
   const char* const kStatements[] = {
       "CREATE TABLE IF NOT EXISTS modules (uuid TEXT, name TEXT)",
       "CREATE TABLE IF NOT EXISTS names (uuid TEXT, type TEXT, id INTEGER, name TEXT)",
-      "CREATE TABLE IF NOT EXISTS edges (source_uuid TEXT, source_id INTEGER, "
-      "target_uuid TEXT, target_id INTEGER)",
+      ("CREATE TABLE IF NOT EXISTS edges (source_uuid TEXT, source_id INTEGER, "
+       "target_uuid TEXT, target_id INTEGER)"),
       "CREATE TABLE IF NOT EXISTS equations (uuid TEXT, body TEXT)",
       "INSERT INTO modules VALUES ('00000000-0000-0000-0000-000000000000', 'default')",
   };

@@ -23,6 +23,7 @@ using testing_support::FilterColumn;
 using testing_support::FilterStream;
 using testing_support::LayoutStream;
 using testing_support::LayoutTrack;
+using testing_support::Assemble;
 using testing_support::Result;
 using testing_support::Sandbox;
 
@@ -31,12 +32,6 @@ namespace {
 const char kA[] = "0a000000-0000-4000-8000-00000000000a";
 const char kP[] = "0e000000-0000-4000-8000-000000000001";
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-std::string Assemble(const std::string& tac) {
-  Result r = Sandbox().Run("ostrel-bcc", {}, tac);
-  EXPECT_EQ(r.status, 0) << r.err;
-  return r.out;
-}
 
 // The history file of slots that each hold one entry (time t, the slot's value).
 std::string OneEntryHistory(double t, const std::vector<double>& values) {

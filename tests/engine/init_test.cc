@@ -16,6 +16,7 @@ using testing_support::Doubles;
 using testing_support::FilterStream;
 using testing_support::IsdfFile;
 using testing_support::LayoutStream;
+using testing_support::Assemble;
 using testing_support::Result;
 using testing_support::Sandbox;
 
@@ -24,12 +25,6 @@ namespace {
 const char kA[] = "0a000000-0000-4000-8000-00000000000a";
 const char kP[] = "0e000000-0000-4000-8000-000000000001";
 const char kQ[] = "0e000000-0000-4000-8000-000000000002";
-
-std::string Assemble(const std::string& tac) {
-  Result r = Sandbox().Run("ostrel-bcc", {}, tac);
-  EXPECT_EQ(r.status, 0) << r.err;
-  return r.out;
-}
 
 // A block of module A storing name from lines, with nod registers.
 std::string Block(const std::string& name, const std::string& lines, int nod = 1) {

@@ -49,9 +49,7 @@ std::string Block(const char* module, const std::string& name, const std::string
 std::string Assemble(int nol, const std::vector<std::string>& blocks) {
   std::string tac = std::to_string(nol) + "\n";
   for (const std::string& b : blocks) tac += b;
-  Result r = Sandbox().Run("ostrel-bcc", {}, tac);
-  EXPECT_EQ(r.status, 0) << r.err;
-  return r.out;
+  return testing_support::Assemble(tac);
 }
 
 // A layout and one bytecode file set up as the driver sets up the main bytecode (or, with

@@ -22,6 +22,7 @@
 using testing_support::LayoutStream;
 using testing_support::LayoutTrack;
 using testing_support::PackStream;
+using testing_support::Assemble;
 using testing_support::Result;
 using testing_support::Sandbox;
 using testing_support::UuidBytes;
@@ -55,12 +56,6 @@ std::string Tac(int nol, const std::vector<std::string>& blocks) {
 std::string TacBlock(const char* module, const std::string& name, const std::string& lines,
                      int nod = 1) {
   return lines + module + " " + name + " " + std::to_string(nod) + "\n";
-}
-
-std::string Assemble(const std::string& tac) {
-  Result r = Sandbox().Run("ostrel-bcc", {}, tac);
-  EXPECT_EQ(r.status, 0) << r.err;
-  return r.out;
 }
 
 bc::Code Code(const std::string& text) {

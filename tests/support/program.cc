@@ -163,6 +163,12 @@ void ExpectRun(const std::string& program, const std::string& input, int status,
   EXPECT_EQ(r.err, err);
 }
 
+std::string Assemble(const std::string& tac) {
+  Result r = RunProgram("ostrel-bcc", {}, {}, tac);
+  EXPECT_EQ(r.status, 0) << r.err;
+  return r.out;
+}
+
 void ExpectRuns(const std::string& program, const std::vector<RunCase>& cases) {
   for (const RunCase& c : cases) ExpectRun(program, c.input, c.status, c.out, c.err);
 }

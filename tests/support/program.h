@@ -51,6 +51,9 @@ Result RunProgram(const std::string& program, const std::vector<std::string>& ar
 void ExpectRun(const std::string& program, const std::string& input, int status,
                const std::string& out, const std::string& err);
 
+// The bytecode ostrel-bcc assembles from three-address code; a failed assembly fails the test.
+std::string Assemble(const std::string& tac);
+
 // One row of a table of runs of one program: its standard input and what it must give.
 struct RunCase {
   std::string input;
